@@ -1,0 +1,42 @@
+#pragma once
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace fw {
+
+// A font file as fontconfig names it: a path and the face's index inside the file.
+struct FontFile {
+  std::string path;
+  int index = 0;
+  friend auto operator<=>(const FontFile&, const FontFile&) = default;
+};
+
+// Finds the font file fontconfig would use for a Windows face name in a given style. Loads the
+// fontconfig configuration on the first lookup, not on construction, and asks fontconfig once per
+// (name, bold, italic).
+class FontResolver {
+ public:
+  FontResolver();
+  ~FontResolver();
+  FontResolver(const FontResolver&) = delete;
+  FontResolver& operator=(const FontResolver&) = delete;
+
+  // Throws std::runtime_error naming the face when fontconfig finds no file for it.
+  const FontFile& Resolve(const std::string& name, bool bold, bool italic);
+
+ private:
+  struct ConfigCloser {
+    void operator()(FcConfig* config) const;
+  };
+  FontFile Match(const std::string& name, bool bold, bool italic);
+
+  std::unique_ptr<FcConfig, ConfigCloser> config_;
+  std::map<std::tuple<std::string, bool, bool>, FontFile> resolved_;
+};
+
+}  // namespace fw

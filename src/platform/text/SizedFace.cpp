@@ -1,0 +1,105 @@
+#include "platform/text/SizedFace.h"
+
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace fw {
+namespace {
+
+// Hinted outlines only: an embedded bitmap strike would draw at its own metrics.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+
+std::string Describe(FT_Error error) {
+  const char* text = FT_Error_String(error);
+  return text ? text : "FreeType error " + std::to_string(error);
+}
+
+}  // namespace
+
+SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight) {
+  FT_Face face = nullptr;
+  if (FT_Error error = FT_New_Face(library, file.path.c_str(), file.index, &face)) {
+    throw std::runtime_error("Cannot open font file " + file.path + ": " + Describe(error));
+  }
+  face_.reset(face);
+  if (!FT_IS_SCALABLE(face))
+    throw std::runtime_error("Font file " + file.path + " is not scalable");
+  if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, pixelHeight)) {
+    throw std::runtime_error("Cannot size font file " + file.path + " to " +
+                             std::to_string(pixelHeight) + " px: " + Describe(error));
+  }
+
+  const long em = pixelHeight;
+  const long units = face->units_per_EM;
+  auto ceilScaled = [&](long v) { return static_cast<int>((v * em + units - 1) / units); };
+  auto roundScaled = [&](long v) { return static_cast<int>(std::lround(double(v) * em / units)); };
+
+  long winAscent = face->ascender;
+  long winDescent = -face->descender;
+  long strikeTop = face->ascender / 4;
+  long strikeSize = face->underline_thickness;
+  // Windows lays text cells out from the OS/2 table; fonts without one fall back to hhea.
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+    winAscent = os2->usWinAscent;
+    winDescent = os2->usWinDescent;
+    strikeTop = os2->yStrikeoutPosition;
+    strikeSize = os2->yStrikeoutSize;
+  }
+  ascent_ = ceilScaled(winAscent);
+  descent_ = ceilScaled(winDescent);
+
+  // FreeType gives the underline's centre; keep it below the baseline and inside the cell.
+  underline_.thickness = std::max(1, roundScaled(face->underline_thickness));
+  underline_.offset = roundScaled(-face->underline_position) - underline_.thickness / 2;
+  underline_.offset =
+      std::clamp(underline_.offset, 1, std::max(1, descent_ - underline_.thickness));
+  strikeout_.thickness = std::max(1, roundScaled(strikeSize));
+  strikeout_.offset = -roundScaled(strikeTop);
+}
+
+int SizedFace::Advance(char32_t codepoint) { return Load(codepoint).advance; }
+
+const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) {
+  Glyph& glyph = Load(codepoint);
+  if (glyph.bitmap) return *glyph.bitmap;
+  FT_Face face = face_.get();
+  const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+  if (FT_Error error = FT_Load_Glyph(face, index, kLoadFlags | FT_LOAD_RENDER)) {
+    throw std::runtime_error("Cannot render a glyph of " + std::string(face->family_name) + ": " +
+                             Describe(error));
+  }
+  const FT_Bitmap& source = face->glyph->bitmap;
+  GlyphBitmap bitmap{face->glyph->bitmap_left,
+                     face->glyph->bitmap_top,
+                     static_cast<int>(source.width),
+                     static_cast<int>(source.rows),
+                     {}};
+  bitmap.coverage.resize(std::size_t(bitmap.width) * bitmap.rows);
+  for (int row = 0; row < bitmap.rows; ++row) {
+    const unsigned char* line = source.buffer + std::ptrdiff_t(row) * source.pitch;
+    std::copy_n(line, bitmap.width, bitmap.coverage.begin() + std::ptrdiff_t(row) * bitmap.width);
+  }
+  glyph.bitmap = std::move(bitmap);
+  return *glyph.bitmap;
+}
+
+SizedFace::Glyph& SizedFace::Load(char32_t codepoint) {
+  FT_Face face = face_.get();
+  const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+  auto it = glyphs_.find(index);
+  if (it != glyphs_.end()) return it->second;
+  if (FT_Error error = FT_Load_Glyph(face, index, kLoadFlags)) {
+    throw std::runtime_error("Cannot load a glyph of " + std::string(face->family_name) + ": " +
+                             Describe(error));
+  }
+  // The hinted advance, already whole pixels: what the Windows rasterizer summed.
+  Glyph glyph{static_cast<int>((face->glyph->advance.x + 32) >> 6), std::nullopt};
+  return glyphs_.emplace(index, std::move(glyph)).first->second;
+}
+
+}  // namespace fw

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text/FontResolver.h"
+
+namespace fw {
+
+// A glyph's antialiased coverage, placed relative to the pen on the baseline.
+struct GlyphBitmap {
+  int left = 0;  // from the pen to the first column
+  int top = 0;   // from the baseline up to the first row
+  int width = 0;
+  int rows = 0;
+  std::vector<std::uint8_t> coverage;  // rows × width, 0..255
+};
+
+// A horizontal stroke (underline, strikeout) relative to the baseline.
+struct Stroke {
+  int offset = 0;  // from the baseline down to the stroke's top row
+  int thickness = 1;
+};
+
+// One font file at one em size in pixels, hinted the way the labels were measured on Windows:
+// cell metrics from the OS/2 Windows ascent/descent, glyph advances and bitmaps cached per glyph.
+class SizedFace {
+ public:
+  SizedFace(FT_Library library, const FontFile& file, int pixelHeight);
+
+  int Ascent() const { return ascent_; }
+  int Height() const { return ascent_ + descent_; }
+  Stroke Underline() const { return underline_; }
+  Stroke Strikeout() const { return strikeout_; }
+
+  // Codepoints the face lacks use its .notdef glyph.
+  int Advance(char32_t codepoint);
+  const GlyphBitmap& Bitmap(char32_t codepoint);
+
+ private:
+  struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+  };
+  struct Glyph {
+    int advance = 0;
+    std::optional<GlyphBitmap> bitmap;
+  };
+  Glyph& Load(char32_t codepoint);
+
+  std::unique_ptr<FT_FaceRec, FaceCloser> face_;
+  int ascent_ = 0;
+  int descent_ = 0;
+  Stroke underline_;
+  Stroke strikeout_;
+  std::unordered_map<FT_UInt, Glyph> glyphs_;
+};
+
+}  // namespace fw
