@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/text/FontEngine.h"
@@ -62,6 +66,32 @@ TEST(FontEngineMeasure, EmptyAndMalformedTextMeasureWithoutFailing) {
   EXPECT_EQ(engine.Measure(font, "\xFF\xD0"), engine.Measure(font, "\uFFFD\uFFFD"));
   EXPECT_GT(engine.Measure(font, "\xFF\xD0").width, 0);
   EXPECT_THROW(engine.Measure(Times(0, false), "A"), std::runtime_error);
+}
+
+// A fontconfig configuration that lists no fonts at all, in place of the system one.
+TEST(FontEngineMeasure, FaceThatResolvesToNoFileNamesTheFace) {
+  const std::string config = ::testing::TempDir() + "fw_text_no_fonts.conf";
+  std::FILE* file = std::fopen(config.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
+  std::fclose(file);
+  const char* previous = std::getenv("FONTCONFIG_FILE");
+  const std::string saved = previous ? previous : "";
+  setenv("FONTCONFIG_FILE", config.c_str(), 1);
+
+  FontEngine engine;
+  try {
+    engine.Measure(Times(16, false), "A");
+    ADD_FAILURE() << "no font file, yet measured";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(kTimes), std::string::npos) << e.what();
+  }
+  if (previous) {
+    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  } else {
+    unsetenv("FONTCONFIG_FILE");
+  }
+  std::remove(config.c_str());
 }
 
 // An off-screen image with a guard of untouched pixels around the visible canvas.

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -57,7 +57,7 @@ SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight) 
   underline_.thickness = std::max(1, roundScaled(face->underline_thickness));
   underline_.offset = roundScaled(-face->underline_position) - underline_.thickness / 2;
   underline_.offset =
-      std::clamp(underline_.offset, 1, std::max(1, descent_ - underline_.thickness));
+      std::clamp(underline_.offset, 0, std::max(0, descent_ - underline_.thickness));
   strikeout_.thickness = std::max(1, roundScaled(strikeSize));
   strikeout_.offset = -roundScaled(strikeTop);
 }
