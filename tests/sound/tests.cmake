@@ -1,0 +1,14 @@
+add_executable(fw_sound_tests
+  tests/sound/WavFile.cpp
+  tests/sound/GeneratedSoundsTest.cpp
+  tests/sound/OpenTest.cpp
+  tests/sound/PlayTest.cpp
+  tests/sound/RecordingTest.cpp)
+target_link_libraries(fw_sound_tests PRIVATE fw_sound GTest::gtest_main)
+target_compile_definitions(fw_sound_tests PRIVATE
+  "FW_SOUNDS_DIR=\"${FW_SOUNDS_DIR}\""
+  "FW_WAVSYNTH=\"$<TARGET_FILE:fw_wavsynth>\"")
+add_dependencies(fw_sound_tests fw_sounds)
+# The tests pick their own drivers where it matters; everywhere else, real time into nothing.
+gtest_discover_tests(fw_sound_tests DISCOVERY_TIMEOUT 30
+  PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
