@@ -35,6 +35,7 @@ void Canvas::BlendPixel(int x, int y, Pixel p, std::uint8_t coverage) {
 
 void Canvas::FillRect(const TRect& r, Pixel p) {
   TRect c = r.Intersect(clip_);
+  if (c.Empty()) return;
   for (int y = c.top; y < c.bottom; ++y) {
     Pixel* row = pixels_ + y * pitch_;
     std::fill(row + c.left, row + c.right, p);

@@ -1,0 +1,98 @@
+#include "platform/Application.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/ErrorBox.h"
+#include "platform/Form.h"
+#include "platform/Resources.h"
+
+namespace fw {
+
+TApplication::TApplication(Platform platform)
+    : TComponent(nullptr), platform_(std::move(platform)),
+      icon_(ReadXpm(EmbeddedResource("fakewipe.xpm"))) {
+  timers_.SetNow(platform_.clock->Now());
+}
+
+// The forms and their sound players go before the platform they run on.
+TApplication::~TApplication() {
+  DestroyComponents();
+  for (TForm** reference : references_) *reference = nullptr;
+}
+
+MediaSystem& TApplication::Media() {
+  if (!platform_.media) throw std::logic_error("this platform has no sound system");
+  return *platform_.media;
+}
+
+WindowSystem& TApplication::Windows() {
+  if (!platform_.windows) throw std::runtime_error("Cannot show a window: " + platform_.windowsError);
+  return *platform_.windows;
+}
+
+void TApplication::StartForm(TForm& form, std::string_view layoutName) {
+  timers_.SetNow(platform_.clock->Now());
+  form.Load(ReadLayout(EmbeddedResource(layoutName), layoutName), layoutName);
+  form.CreateHandle();
+}
+
+void TApplication::FinishForm(std::unique_ptr<TForm> form, TForm** reference) {
+  TForm& adopted = Adopt(std::move(form));
+  forms_.push_back(&adopted);
+  references_.push_back(reference);
+  if (!mainForm_) mainForm_ = &adopted;
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  mainForm_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  PaintForms();
+  WindowSystem& windows = Windows();
+  windows.WaitForEvents(timers_.NextDeadline());
+  timers_.SetNow(platform_.clock->Now());
+  windows.DispatchEvents();
+  if (!terminated_) timers_.FireDue();
+}
+
+void TApplication::PaintForms() {
+  for (TForm* form : forms_) form->PaintInvalid();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  std::cerr << "fakewipe: " << error.what() << std::endl;
+  if (!platform_.windows) return;
+  std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
+  box->Show();
+  while (box->Visible()) {
+    box->PaintInvalid();
+    HandleMessage();
+  }
+}
+
+std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const {
+  auto bad = [&](const char* why) {
+    return std::invalid_argument("\"" + std::string(windowsPath) + "\" " + why);
+  };
+  if (windowsPath.size() < 3 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
+      windowsPath[1] != ':' || windowsPath[2] != '\\')
+    throw bad("is not an absolute path on a drive");
+  std::filesystem::path path =
+      platform_.driveRoot / std::string(1, static_cast<char>(std::tolower(windowsPath[0])));
+  std::string_view rest = windowsPath.substr(3);
+  while (!rest.empty()) {
+    size_t slash = rest.find('\\');
+    std::string_view part = rest.substr(0, slash);
+    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
+      throw bad("has an empty, relative or slashed part");
+    path /= std::string(part);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+  }
+  return path;
+}
+
+}  // namespace fw

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Icon.h"
+#include "platform/Platform.h"
+#include "platform/TimerQueue.h"
+#include "platform/layout/LayoutDescription.h"
+
+namespace fw {
+
+class TForm;
+
+// Owns the forms and runs the event loop. The first form created is the main form.
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(Platform platform);
+  ~TApplication() override;
+  std::string_view ClassName() const override { return "TApplication"; }
+  TApplication& Application() const override { return const_cast<TApplication&>(*this); }
+
+  // Creates a form of class T from its layout description (T::kLayout names the resource) into
+  // `reference`, which refers to it from the start of its creation. On failure the reference is
+  // cleared and the error passes on.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto owned = std::make_unique<T>(*this);
+    reference = owned.get();
+    try {
+      StartForm(*owned, T::kLayout);
+    } catch (...) {
+      reference = nullptr;
+      throw;
+    }
+    FinishForm(std::move(owned), reinterpret_cast<TForm**>(&reference));
+  }
+
+  // Shows the main form, then dispatches events and timers until Terminate.
+  void Run();
+  // One turn of the loop: wait for the next event or deadline, dispatch, repaint.
+  void HandleMessage();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Reports an error that ended start-up: on stderr, and in a box until the user dismisses it.
+  void ShowException(const std::exception& error);
+
+  TimerQueue& Timers() { return timers_; }
+  FontEngine& Fonts() { return *platform_.fonts; }
+  MediaSystem& Media();
+  WindowSystem& Windows();
+  const Clock& GetClock() const { return *platform_.clock; }
+  const Icon& AppIcon() const { return icon_; }
+  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root.
+  std::filesystem::path MapPath(std::string_view windowsPath) const;
+
+ private:
+  void StartForm(TForm& form, std::string_view layoutName);
+  void FinishForm(std::unique_ptr<TForm> form, TForm** reference);
+  void PaintForms();
+
+  Platform platform_;
+  TimerQueue timers_;
+  Icon icon_;
+  std::vector<TForm*> forms_;
+  std::vector<TForm**> references_;
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+}  // namespace fw

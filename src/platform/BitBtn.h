@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Control.h"
+
+namespace fw {
+
+// A push button without a picture: raised face, centred caption in its own font. It takes the
+// focus, and is pressed by the mouse, or by Space or Enter while focused.
+class TBitBtn : public TControl {
+ public:
+  using TControl::TControl;
+  std::string_view ClassName() const override { return "TBitBtn"; }
+
+  bool CanFocus() const override { return Showing(); }
+  bool Down() const { return down_; }
+
+  bool SetProperty(std::string_view name, const PropertyValue& value) override;
+  void Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const override;
+
+  void MouseDown(TPoint p) override;
+  void MouseUp(TPoint p, bool inside) override;
+  void KeyDown(int key) override;
+  void KeyUp(int key) override;
+
+ private:
+  void SetDown(bool down);
+
+  bool down_ = false;
+  bool spaceHeld_ = false;
+};
+
+}  // namespace fw

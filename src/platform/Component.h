@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+// An event handler bound to its form: Sender is the component that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class PropertyValue;
+class TApplication;
+
+// Something with a name and an owner. The owner destroys what it owns, newest first.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner) : owner_(owner) {}
+  ~TComponent() override { DestroyComponents(); }
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  virtual std::string_view ClassName() const = 0;
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  TComponent* Owner() const { return owner_; }
+  // The application at the root of the ownership chain.
+  virtual TApplication& Application() const;
+
+  // Sets a property from a layout description; false when this class has no such property.
+  virtual bool SetProperty(std::string_view name, const PropertyValue& value);
+  // Called once every component of the layout has been built and set.
+  virtual void Loaded() {}
+
+  template <class T>
+  T& Adopt(std::unique_ptr<T> component) {
+    T& ref = *component;
+    components_.push_back(std::move(component));
+    return ref;
+  }
+
+ protected:
+  void DestroyComponents() {
+    while (!components_.empty()) components_.pop_back();
+  }
+
+ private:
+  TComponent* owner_;
+  std::string name_;
+  std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+}  // namespace fw

@@ -1,0 +1,247 @@
+#include "platform/Form.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Application.h"
+#include "platform/Keys.h"
+#include "platform/layout/LayoutBinder.h"
+#include "platform/layout/PropertyValue.h"
+#include "platform/paint/Canvas.h"
+
+namespace fw {
+
+TForm::TForm(TApplication& application) : TComponent(&application), application_(application) {}
+
+// Controls reach back to their form while they are destroyed, so they go first.
+TForm::~TForm() { DestroyComponents(); }
+
+void TForm::SetLeft(int left) {
+  if (left == left_) return;
+  left_ = left;
+  if (peer_) peer_->SetPosition(left_, top_);
+}
+
+void TForm::SetTop(int top) {
+  if (top == top_) return;
+  top_ = top;
+  if (peer_) peer_->SetPosition(left_, top_);
+}
+
+void TForm::SetClientWidth(int width) {
+  if (width == clientWidth_) return;
+  clientWidth_ = width;
+  if (peer_) peer_->SetClientSize(clientWidth_, clientHeight_);
+  InvalidateRect(ClientRect());
+}
+
+void TForm::SetClientHeight(int height) {
+  if (height == clientHeight_) return;
+  clientHeight_ = height;
+  if (peer_) peer_->SetClientSize(clientWidth_, clientHeight_);
+  InvalidateRect(ClientRect());
+}
+
+void TForm::SetCaption(std::string caption) {
+  if (caption == caption_) return;
+  caption_ = std::move(caption);
+  if (peer_) peer_->SetCaption(caption_);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+  if (peer_) throw std::logic_error("the frame of a form is fixed once its window exists");
+  borderStyle_ = style;
+}
+
+void TForm::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  InvalidateRect(ClientRect());
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible_) {
+    if (!activeControl_) FocusFirst();
+    InvalidateRect(ClientRect());
+  } else {
+    pressed_ = nullptr;
+  }
+  if (peer_) peer_->SetVisible(visible_);
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  if (peer_) peer_->BringToFront();
+}
+
+void TForm::Close() {
+  if (OnClose) OnClose(this);
+  if (application_.MainForm() == this)
+    application_.Terminate();
+  else
+    Hide();
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control == activeControl_) return;
+  TControl* previous = activeControl_;
+  activeControl_ = control;
+  if (previous) previous->FocusChanged();
+  if (control) control->FocusChanged();
+}
+
+namespace {
+
+// Every control of the container and its containers, in creation order.
+void CollectControls(const TContainer& container, std::vector<TControl*>& out) {
+  for (TControl* c : container.Controls()) {
+    out.push_back(c);
+    if (const TContainer* inner = c->AsContainer()) CollectControls(*inner, out);
+  }
+}
+
+}  // namespace
+
+void TForm::FocusFirst() {
+  std::vector<TControl*> all;
+  CollectControls(*this, all);
+  for (TControl* c : all)
+    if (c->CanFocus()) return SetActiveControl(c);
+}
+
+void TForm::CycleFocus() {
+  std::vector<TControl*> focusable;
+  std::vector<TControl*> all;
+  CollectControls(*this, all);
+  for (TControl* c : all)
+    if (c->CanFocus()) focusable.push_back(c);
+  if (focusable.empty()) return;
+  auto it = std::find(focusable.begin(), focusable.end(), activeControl_);
+  SetActiveControl(it == focusable.end() || ++it == focusable.end() ? focusable.front() : *it);
+}
+
+void TForm::Load(const LayoutObject& layout, std::string_view file) {
+  BuildFromLayout(*this, layout, file);
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::CreateHandle() {
+  if (peer_) return;
+  WindowParams params{caption_, borderStyle_, left_, top_, clientWidth_, clientHeight_,
+                      &application_.AppIcon()};
+  peer_ = application_.Windows().CreateWindow(params, *this);
+  if (visible_) peer_->SetVisible(true);
+}
+
+void TForm::InvalidateRect(const TRect& rect) {
+  if (!visible_) return;
+  invalid_ = invalid_.Union(rect.Intersect(ClientRect()));
+}
+
+void TForm::PaintArea(Canvas& canvas, const TRect& area) const {
+  TRect saved = canvas.IntersectClip(area);
+  canvas.FillRect(area, ColorToPixel(color_));
+  PaintControls(canvas, application_.Fonts(), {0, 0});
+  canvas.SetClip(saved);
+}
+
+void TForm::PaintInvalid() {
+  if (invalid_.Empty() || !visible_ || !peer_) return;
+  TRect area = invalid_;
+  invalid_ = {};
+  Canvas canvas = peer_->Surface();
+  PaintArea(canvas, area);
+  peer_->Present(area);
+}
+
+void TForm::PaintTo(Canvas& canvas) const { PaintArea(canvas, ClientRect()); }
+
+bool TForm::BindField(const std::string& name, TComponent& component) {
+  auto it = fields_.find(name);
+  return it != fields_.end() && it->second.bind(component);
+}
+
+TNotifyEvent TForm::FindHandler(const std::string& name) const {
+  auto it = handlers_.find(name);
+  return it == handlers_.end() ? TNotifyEvent{} : it->second;
+}
+
+std::vector<std::string> TForm::UnboundFields() const {
+  std::vector<std::string> names;
+  for (const auto& [name, field] : fields_)
+    if (!field.bound()) names.push_back(name);
+  return names;
+}
+
+void TForm::ControlDestroyed(TControl& control) {
+  if (activeControl_ == &control) activeControl_ = nullptr;
+  if (pressed_ == &control) pressed_ = nullptr;
+}
+
+void TForm::OnWindowEvent(const WindowEvent& event) {
+  switch (event.type) {
+    case WindowEvent::Type::Close:
+      Close();
+      break;
+    case WindowEvent::Type::Expose:
+      InvalidateRect(ClientRect());
+      break;
+    case WindowEvent::Type::MouseDown:
+      pressed_ = ControlAt(event.point);
+      if (pressed_) {
+        TPoint o = pressed_->OriginOnForm();
+        pressed_->MouseDown({event.point.x - o.x, event.point.y - o.y});
+      }
+      break;
+    case WindowEvent::Type::MouseUp:
+      if (TControl* pressed = std::exchange(pressed_, nullptr)) {
+        TPoint o = pressed->OriginOnForm();
+        pressed->MouseUp({event.point.x - o.x, event.point.y - o.y},
+                         ControlAt(event.point) == pressed);
+      }
+      break;
+    case WindowEvent::Type::KeyDown:
+      if (event.key == kKeyTab)
+        CycleFocus();
+      else if (activeControl_)
+        activeControl_->KeyDown(event.key);
+      break;
+    case WindowEvent::Type::KeyUp:
+      if (activeControl_) activeControl_->KeyUp(event.key);
+      break;
+  }
+}
+
+bool TForm::SetProperty(std::string_view name, const PropertyValue& value) {
+  static const char* const kBorderStyles[] = {"bsNone", "bsDialog"};
+  if (name == "Left") {
+    SetLeft(value.Int());
+  } else if (name == "Top") {
+    SetTop(value.Int());
+  } else if (name == "ClientWidth") {
+    SetClientWidth(value.Int());
+  } else if (name == "ClientHeight") {
+    SetClientHeight(value.Int());
+  } else if (name == "Caption") {
+    SetCaption(value.String());
+  } else if (name == "BorderStyle") {
+    SetBorderStyle(static_cast<TBorderStyle>(value.Enum(kBorderStyles)));
+  } else if (name == "Color") {
+    SetColor(value.Color());
+  } else if (name == "OnCreate") {
+    OnCreate = value.Handler();
+  } else if (name == "OnClose") {
+    OnClose = value.Handler();
+  } else if (name == "PixelsPerInch") {
+    if (value.Int() != 96) value.Fail("layouts are drawn for 96 pixels per inch");
+  } else if (name.starts_with("Font.")) {
+    return font_.SetProperty(name.substr(5), value);
+  } else {
+    return TComponent::SetProperty(name, value);
+  }
+  return true;
+}
+
+}  // namespace fw

@@ -1,0 +1,40 @@
+#include "platform/GroupBox.h"
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/paint/Canvas.h"
+#include "platform/paint/Frames.h"
+
+namespace fw {
+
+namespace {
+constexpr int kCaptionIndent = 8;
+}
+
+TRect TGroupBox::CaptionRect(FontEngine& fonts) const {
+  TextExtent extent = fonts.Measure(Font().Spec(), Caption());
+  return TRect::FromSize(kCaptionIndent, 0, extent.width, extent.height);
+}
+
+void TGroupBox::TextChanged() {
+  if (Loading() || !Showing()) return;
+  TPoint o = OriginOnForm();
+  Form().InvalidateRect(CaptionRect(Application().Fonts()).Offset(o.x, o.y));
+}
+
+void TGroupBox::Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
+  TRect area = TRect::FromSize(origin.x, origin.y, Width(), Height());
+  canvas.FillRect(area, ColorToPixel(Color()));
+  TRect caption = CaptionRect(fonts).Offset(origin.x, origin.y);
+  TRect frame = area;
+  frame.top += caption.Height() / 2 - 1;
+  DrawEtchedFrame(canvas, frame);
+  if (!Caption().empty()) {
+    canvas.FillRect(caption, ColorToPixel(Color()));
+    fonts.Draw(canvas, caption.left, caption.top, Font().Spec(), Caption(),
+               ColorToPixel(Font().Color()));
+  }
+  PaintControls(canvas, fonts, origin);
+}
+
+}  // namespace fw

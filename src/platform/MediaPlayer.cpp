@@ -1,0 +1,37 @@
+#include "platform/MediaPlayer.h"
+
+#include "platform/Application.h"
+#include "platform/layout/PropertyValue.h"
+
+namespace fw {
+
+void TMediaPlayer::Open() {
+  Close();
+  device_ = Application().Media().Open(Application().MapPath(fileName_).string());
+}
+
+void TMediaPlayer::Play() {
+  if (device_) device_->Play();
+}
+
+void TMediaPlayer::Loaded() {
+  if (autoOpen_) Open();
+}
+
+bool TMediaPlayer::SetProperty(std::string_view name, const PropertyValue& value) {
+  if (name == "FileName") {
+    SetFileName(value.String());
+  } else if (name == "AutoOpen") {
+    autoOpen_ = value.Bool();
+  } else if (name == "Visible") {
+    // The player has no buttons of its own to show.
+    if (value.Bool()) value.Fail("a visible media player is not supported");
+  } else if (name == "VisibleButtons") {
+    if (!value.Set().empty()) value.Fail("media player buttons are not supported");
+  } else {
+    return TComponent::SetProperty(name, value);
+  }
+  return true;
+}
+
+}  // namespace fw

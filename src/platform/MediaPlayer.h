@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/MediaSystem.h"
+
+namespace fw {
+
+// Plays one sound file. With AutoOpen it opens (decodes) the file once its form has been built and
+// throws EMCIDeviceError if it cannot; Play never blocks and never fails loudly.
+class TMediaPlayer : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::string_view ClassName() const override { return "TMediaPlayer"; }
+
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
+  bool IsOpen() const { return device_ != nullptr; }
+  void Open();
+  void Play();
+  void Close() { device_.reset(); }
+
+  bool SetProperty(std::string_view name, const PropertyValue& value) override;
+  void Loaded() override;
+
+ private:
+  std::string fileName_;
+  bool autoOpen_ = false;
+  std::unique_ptr<MediaDevice> device_;
+};
+
+}  // namespace fw

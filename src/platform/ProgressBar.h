@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Control.h"
+
+namespace fw {
+
+// A sunken well filled with blocks in proportion to Position within [Min, Max]. The position is
+// always held inside the range.
+class TProgressBar : public TControl {
+ public:
+  using TControl::TControl;
+  std::string_view ClassName() const override { return "TProgressBar"; }
+
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  void SetMin(int min);
+  void SetMax(int max);
+  void SetPosition(int position);
+
+  bool SetProperty(std::string_view name, const PropertyValue& value) override;
+  void Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const override;
+
+ private:
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
+};
+
+}  // namespace fw

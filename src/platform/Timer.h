@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/TimerQueue.h"
+
+namespace fw {
+
+// Raises OnTimer every Interval milliseconds while Enabled, on the user-interface thread. It runs
+// from the moment it is built.
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+  std::string_view ClassName() const override { return "TTimer"; }
+
+  int Interval() const { return interval_; }
+  void SetInterval(int milliseconds);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  TNotifyEvent OnTimer;
+
+  bool SetProperty(std::string_view name, const PropertyValue& value) override;
+
+ private:
+  void Restart();
+
+  TimerQueue& queue_;
+  TimerQueue::Id id_;
+  int interval_ = 1000;
+  bool enabled_ = true;
+};
+
+}  // namespace fw

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/WindowSystem.h"
+
+namespace fw {
+
+class HeadlessWindowSystem;
+
+// A window that exists only in memory: what a screen would show, for tests and snapshots.
+class HeadlessWindow final : public WindowPeer {
+ public:
+  HeadlessWindow(HeadlessWindowSystem& system, const WindowParams& params, WindowEventSink& sink);
+  ~HeadlessWindow() override;
+
+  void SetCaption(const std::string& caption) override { params_.caption = caption; }
+  void SetPosition(int left, int top) override;
+  void SetClientSize(int width, int height) override;
+  void SetVisible(bool visible) override;
+  void BringToFront() override;
+  Canvas Surface() override;
+  void Present(const TRect& rect) override;
+
+  const WindowParams& Params() const { return params_; }
+  bool Mapped() const { return mapped_; }
+  int Presents() const { return presents_; }
+  // What has been put on the screen so far.
+  const std::vector<Pixel>& Pixels() const { return pixels_; }
+  WindowEventSink& Sink() { return sink_; }
+
+ private:
+  HeadlessWindowSystem& system_;
+  WindowParams params_;
+  WindowEventSink& sink_;
+  bool mapped_ = false;
+  int presents_ = 0;
+  std::vector<Pixel> pixels_;
+};
+
+// Windows in memory, time on a virtual clock, input from a script: waiting for events moves the
+// clock to the next deadline or the next scripted input, whichever comes first.
+class HeadlessWindowSystem final : public WindowSystem {
+ public:
+  explicit HeadlessWindowSystem(VirtualClock& clock) : clock_(clock) {}
+
+  std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
+                                           WindowEventSink& sink) override;
+  void WaitForEvents(std::optional<Instant> deadline) override;
+  void DispatchEvents() override;
+  TRect Screen() const override { return {0, 0, 1280, 1024}; }
+
+  // Runs `action` when the clock reaches `when` (it may Post events or change anything).
+  void At(Instant when, std::function<void()> action);
+  void Post(HeadlessWindow& window, WindowEvent event);
+
+  // Mapped windows, front first.
+  std::vector<HeadlessWindow*> Stacking() const { return stacking_; }
+  // Every map and unmap so far: (window, now mapped).
+  const std::vector<std::pair<HeadlessWindow*, bool>>& MapHistory() const { return history_; }
+
+ private:
+  friend class HeadlessWindow;
+  void Mapped(HeadlessWindow& window, bool mapped);
+  void Raise(HeadlessWindow& window);
+  void Destroyed(HeadlessWindow& window);
+
+  VirtualClock& clock_;
+  std::multimap<Instant, std::function<void()>> script_;
+  std::vector<std::pair<HeadlessWindow*, WindowEvent>> pending_;
+  std::vector<HeadlessWindow*> stacking_;
+  std::vector<std::pair<HeadlessWindow*, bool>> history_;
+};
+
+}  // namespace fw

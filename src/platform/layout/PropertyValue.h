@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Colors.h"
+#include "platform/Component.h"
+#include "platform/layout/LayoutDescription.h"
+
+namespace fw {
+
+class TForm;
+
+// A property of a layout description, read as the type its setter wants. A value of the wrong kind
+// throws a LayoutError naming the file, the line and the property.
+class PropertyValue {
+ public:
+  PropertyValue(const LayoutProperty& property, std::string_view file, TForm& form)
+      : property_(property), file_(file), form_(form) {}
+
+  int Int() const;
+  std::string String() const;
+  bool Bool() const;
+  TColor Color() const;
+  std::string Identifier() const;
+  std::vector<std::string> Set() const;
+  TNotifyEvent Handler() const;
+  // The index of the identifier among `names`.
+  template <size_t N>
+  int Enum(const char* const (&names)[N]) const {
+    std::string id = Identifier();
+    for (size_t i = 0; i < N; ++i)
+      if (id == names[i]) return static_cast<int>(i);
+    Fail("unknown value '" + id + "'");
+  }
+
+  [[noreturn]] void Fail(const std::string& message) const;
+
+ private:
+  void ExpectKind(LayoutValue::Kind kind, const char* what) const;
+
+  const LayoutProperty& property_;
+  std::string_view file_;
+  TForm& form_;
+};
+
+}  // namespace fw

@@ -1,0 +1,47 @@
+#include "support/TestPlatform.h"
+
+#include <filesystem>
+
+namespace fw::test {
+
+namespace {
+
+class RecordingDevice final : public MediaDevice {
+ public:
+  RecordingDevice(std::string file, const Clock& clock, std::vector<RecordingMedia::Play>& plays)
+      : file_(std::move(file)), clock_(clock), plays_(plays) {}
+  void Play() override { plays_.push_back({file_, clock_.Now()}); }
+
+ private:
+  std::string file_;
+  const Clock& clock_;
+  std::vector<RecordingMedia::Play>& plays_;
+};
+
+}  // namespace
+
+std::unique_ptr<MediaDevice> RecordingMedia::Open(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  if (missing.contains(name))
+    throw EMCIDeviceError("Cannot open sound file \"" + path + "\": no such file");
+  opened.push_back(name);
+  return std::make_unique<RecordingDevice>(name, clock_, plays);
+}
+
+TestPlatform::TestPlatform() {
+  auto clock = std::make_unique<VirtualClock>();
+  auto windows = std::make_unique<HeadlessWindowSystem>(*clock);
+  auto media = std::make_unique<RecordingMedia>(*clock);
+  this->clock = clock.get();
+  this->windows = windows.get();
+  this->media = media.get();
+  platform_.clock = std::move(clock);
+  platform_.windows = std::move(windows);
+  platform_.media = std::move(media);
+  platform_.fonts = std::make_unique<FontEngine>();
+  platform_.driveRoot = "/nonexistent/drives";
+}
+
+Platform TestPlatform::Take() { return std::move(platform_); }
+
+}  // namespace fw::test
