@@ -32,11 +32,11 @@ constexpr Note kScore[] = {
 // Loudness of a brass note: a quick attack that overshoots (the "blat"), a slowly sagging
 // sustain, a short release.
 double Envelope(double t, double length) {
-  if (t < 0.025) return 1.25 * (0.5 - 0.5 * std::cos(kPi * t / 0.025));
-  double level = 1.0 + 0.25 * std::exp(-(t - 0.025) / 0.03);
-  level *= 1.0 - 0.15 * std::min(1.0, t / (length + 0.001));
-  if (t > length) level *= std::max(0.0, 1.0 - (t - length) / kRelease);
-  return level;
+  const double rise = t < 0.025 ? 0.5 - 0.5 * std::cos(kPi * t / 0.025) : 1.0;
+  const double blat = 1.0 + 0.25 * std::exp(-std::max(0.0, t - 0.025) / 0.03);
+  const double sag = 1.0 - 0.15 * std::min(1.0, t / length);
+  const double release = t > length ? std::max(0.0, 1.0 - (t - length) / kRelease) : 1.0;
+  return rise * blat * sag * release;
 }
 
 // Brass gets brighter the harder it is blown: the harmonics fall off more slowly when loud.
