@@ -47,7 +47,8 @@ target_link_libraries(fw_headless PUBLIC fw_platform PkgConfig::PNG)
 add_library(fw_desktop STATIC
   src/platform/sdl/DesktopPlatform.cpp
   src/platform/sdl/SdlWindow.cpp
-  src/platform/sdl/SdlWindowSystem.cpp)
+  src/platform/sdl/SdlWindowSystem.cpp
+  src/platform/sdl/XDisplay.cpp)
 target_link_libraries(fw_desktop PUBLIC fw_platform fw_sound PkgConfig::SDL2 PkgConfig::X11)
 
 add_library(fw_windows STATIC

@@ -1,15 +1,12 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
-#include <X11/Xlib.h>
-#include <poll.h>
-
-#include <cerrno>
 #include <clocale>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Keys.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/XDisplay.h"
 
 namespace fw {
 
@@ -57,19 +54,9 @@ void SdlWindowSystem::WaitForEvents(std::optional<Instant> deadline) {
     SDL_WaitEventTimeout(nullptr, ms);
     return;
   }
-  // Xlib may hold events it read while we were drawing; then there is nothing to wait for.
-  if (XEventsQueued(display_, QueuedAfterFlush) > 0) return;
-  pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-  if (!deadline) {
-    while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
-    }
-    return;
-  }
-  Duration left = *deadline - clock_.Now();
-  if (left <= Duration::zero()) return;
-  timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
-                   static_cast<long>(left.count() % 1'000'000'000)};
-  ppoll(&fd, 1, &timeout, nullptr);
+  std::optional<Duration> timeout;
+  if (deadline) timeout = *deadline - clock_.Now();
+  WaitForDisplay(display_, timeout);
 }
 
 void SdlWindowSystem::DispatchEvents() {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+typedef struct _XDisplay Display;
+
+namespace fw {
+
+// Waits until the display has an event to read, or the timeout passes (none: for ever). Events
+// Xlib has already read count as ready. Kept apart because Xlib's macros clash with our names.
+void WaitForDisplay(Display* display, std::optional<std::chrono::nanoseconds> timeout);
+
+}  // namespace fw
