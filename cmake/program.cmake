@@ -63,3 +63,6 @@ add_dependencies(fakewipe fw_sounds)
 install(TARGETS fakewipe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 include(tests/tests.cmake OPTIONAL)
+include(tests/e2e/e2e.cmake OPTIONAL)
+include(tests/fault/fault.cmake OPTIONAL)
+include(bench/bench.cmake OPTIONAL)
