@@ -15,6 +15,7 @@ gtest_discover_tests(fw_unit_tests DISCOVERY_TIMEOUT 30)
 
 add_executable(fw_show_tests
   tests/show/ShowTest.cpp
-  tests/show/StallTest.cpp)
+  tests/show/StallTest.cpp
+  tests/show/WindowsTest.cpp)
 target_link_libraries(fw_show_tests PRIVATE fw_test_support GTest::gtest_main)
 gtest_discover_tests(fw_show_tests DISCOVERY_TIMEOUT 30)

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Keys.h"
+#include "platform/png/PngWriter.h"
+#include "support/Show.h"
+
+namespace fw::test {
+namespace {
+
+struct LabelSize {
+  const char* name;
+  TRect bounds;  // left, top, width, height as the layout was drawn
+  const char* text;
+};
+
+void ExpectLabels(TForm& form, const std::vector<LabelSize>& labels) {
+  for (const LabelSize& l : labels) {
+    SCOPED_TRACE(l.name);
+    TLabel* label = nullptr;
+    for (TControl* c : form.Controls()) {
+      if (c->Name() == l.name) label = dynamic_cast<TLabel*>(c);
+      if (auto* box = c->AsContainer())
+        for (TControl* inner : box->Controls())
+          if (inner->Name() == l.name) label = dynamic_cast<TLabel*>(inner);
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Caption(), l.text);
+    EXPECT_EQ(label->Left(), l.bounds.left);
+    EXPECT_EQ(label->Top(), l.bounds.top);
+    // Widths are exact; heights may be a pixel taller where the replacement fonts' ascent and
+    // descent round differently.
+    EXPECT_EQ(label->Width(), l.bounds.Width());
+    EXPECT_NEAR(label->Height(), l.bounds.Height(), 1);
+  }
+}
+
+TEST(Windows, WarningLabelsSizeThemselvesAsDrawn) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  ExpectLabels(
+      *TitleOS,
+      {
+          {"Vnimanie", TRect::FromSize(168, 16, 135, 31), "Внимание!"},
+          {"Label1", TRect::FromSize(56, 64, 384, 22), "До полного удаления Вашей операционной "},
+          {"Label2", TRect::FromSize(16, 96, 158, 22), "системы осталось"},
+          {"Label3", TRect::FromSize(224, 96, 34, 22), "сек."},
+          {"time", TRect::FromSize(192, 96, 24, 24), "30"},
+          {"Lab1", TRect::FromSize(56, 152, 159, 19), "Подготовка к загрузке..."},
+          {"Lab2", TRect::FromSize(56, 152, 130, 19), "Загрузка системы..."},
+          {"Lab3", TRect::FromSize(56, 152, 252, 19), "Удаление всех файлов и папок О/С..."},
+          {"Label4", TRect::FromSize(24, 24, 374, 22), "Не выключайте программу, иначе все сох-"},
+          {"Label5", TRect::FromSize(8, 48, 387, 22), "ранённые файлы  и  папки  на  Вашем  ком-"},
+          {"Label6", TRect::FromSize(6, 72, 210, 22), "пьютере будут удалены!"},
+          {"Label7", TRect::FromSize(14, 96, 337, 22), "Не предпринимайте лишних действий!"},
+      });
+  EXPECT_EQ(TitleOS->GroupBox1->Caption(), "Это важно!");
+  EXPECT_EQ(TitleOS->GroupBox1->BoundsRect(), TRect::FromSize(32, 216, 401, 129));
+  EXPECT_EQ(TitleOS->Progress->BoundsRect(), TRect::FromSize(152, 184, 137, 17));
+  EXPECT_EQ(TitleOS->Progress->Max(), 30);
+}
+
+TEST(Windows, RevealShowsItsTenControlsInFront) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.RunTo(33);
+  EXPECT_EQ(show.MappedForms(), (std::vector<TForm*>{TitlePelk}));
+  ExpectLabels(
+      *TitlePelk,
+      {
+          {"Label1", TRect::FromSize(136, 24, 125, 24), "Поздравляю!"},
+          {"Label2", TRect::FromSize(24, 64, 371, 22), "Вы клюнули на удочку программиста. Те-"},
+          {"Label3", TRect::FromSize(8, 88, 384, 22), "перь, надеюсь, Вы больше не будете откры-"},
+          {"Label4", TRect::FromSize(8, 112, 203, 22), "вать то, чего не знаете."},
+          {"Label5", TRect::FromSize(8, 248, 158, 17), "http://www.example.org/"},
+          {"Label6", TRect::FromSize(16, 160, 373, 21),
+           "Свои предложения, пожелания или замечания"},
+          {"Label7", TRect::FromSize(0, 184, 237, 21), "просьба отправлять на e-mail:"},
+          {"Label8", TRect::FromSize(256, 184, 120, 22), " mail@host.test"},
+          {"Label9", TRect::FromSize(240, 128, 67, 24), "Удачи!"},
+      });
+  EXPECT_EQ(TitlePelk->BitBtn1->Caption(), "OK");
+  EXPECT_EQ(TitlePelk->BitBtn1->BoundsRect(), TRect::FromSize(152, 216, 97, 25));
+  EXPECT_EQ(TitlePelk->ActiveControl(), TitlePelk->BitBtn1);
+}
+
+TEST(Windows, SecondLineMovesTheRevealToItsPlaceAndOtherLabelsDoNothing) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.RunTo(33);
+  HeadlessWindow& window = show.WindowOf(*TitlePelk);
+  auto where = [&] { return TPoint{window.Params().left, window.Params().top}; };
+  EXPECT_EQ(where(), (TPoint{318, 214}));
+  for (TLabel* other : {TitlePelk->Label1, TitlePelk->Label3, TitlePelk->Label4, TitlePelk->Label5,
+                        TitlePelk->Label6, TitlePelk->Label7, TitlePelk->Label8, TitlePelk->Label9})
+    show.Click(*TitlePelk, *other);
+  show.RunTo(34);
+  EXPECT_EQ(where(), (TPoint{318, 214}));
+  show.Click(*TitlePelk, *TitlePelk->Label2);
+  show.RunTo(35);
+  EXPECT_EQ(where(), (TPoint{305, 214}));
+  // Moved elsewhere (as a user would drag it), the next click puts it back.
+  TitlePelk->SetLeft(600);
+  show.Click(*TitlePelk, *TitlePelk->Label2);
+  show.RunTo(36);
+  EXPECT_EQ(where(), (TPoint{305, 214}));
+  EXPECT_FALSE(show.app->Terminated());
+}
+
+struct Dismissal {
+  const char* how;
+  std::vector<WindowEvent> events;
+};
+
+TEST(Windows, DismissingTheRevealEndsTheProgram) {
+  const TPoint ok{152 + 48, 216 + 12};
+  const Dismissal ways[] = {
+      {"click on OK", {{WindowEvent::Type::MouseDown, ok}, {WindowEvent::Type::MouseUp, ok}}},
+      {"Space",
+       {{WindowEvent::Type::KeyDown, {}, kKeySpace}, {WindowEvent::Type::KeyUp, {}, kKeySpace}}},
+      {"Enter", {{WindowEvent::Type::KeyDown, {}, kKeyEnter}}},
+      {"Tab, then Space",
+       {{WindowEvent::Type::KeyDown, {}, kKeyTab},
+        {WindowEvent::Type::KeyDown, {}, kKeySpace},
+        {WindowEvent::Type::KeyUp, {}, kKeySpace}}},
+      {"the close box", {{WindowEvent::Type::Close, {}}}},
+  };
+  for (const Dismissal& way : ways) {
+    SCOPED_TRACE(way.how);
+    Show show;
+    ASSERT_TRUE(show.Start()) << show.error;
+    show.At(34, [&] {
+      for (const WindowEvent& e : way.events) show.Post(*TitlePelk, e);
+    });
+    show.RunTo(40);
+    EXPECT_TRUE(show.app->Terminated());
+    EXPECT_EQ(TitleOS->time->Caption(), "-3");  // ended before the tick due at the same moment
+    EXPECT_TRUE(show.MappedForms().empty());
+  }
+}
+
+TEST(Windows, PressingOkAndSlidingOffDoesNotPressIt) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.At(34, [&] {
+    show.Post(*TitlePelk, {WindowEvent::Type::MouseDown, {200, 228}});
+    show.Post(*TitlePelk, {WindowEvent::Type::MouseUp, {20, 20}});
+  });
+  show.RunTo(35);
+  EXPECT_FALSE(show.app->Terminated());
+  EXPECT_FALSE(TitlePelk->BitBtn1->Down());
+}
+
+TEST(Windows, SnapshotsShowWhatTheWindowsPaint) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.RunTo(0.2);
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "fakewipe-snapshots";
+  std::filesystem::create_directories(dir);
+  SnapshotForm(*TitleOS, dir / "warning.png");
+  EXPECT_GT(std::filesystem::file_size(dir / "warning.png"), 1000u);
+  // What reached the screen is what a snapshot paints: the white background, the red heading,
+  // the progress bar's empty well.
+  const auto& pixels = show.WindowOf(*TitleOS).Pixels();
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 481 + x]; };
+  EXPECT_EQ(at(5, 5), MakePixel(255, 255, 255));
+  bool red = false;
+  for (int y = 16; y < 47; ++y)
+    for (int x = 168; x < 303; ++x) red |= at(x, y) == MakePixel(255, 0, 0);
+  EXPECT_TRUE(red);
+  EXPECT_EQ(at(152 + 60, 184 + 8), MakePixel(212, 208, 200));
+  show.RunTo(33);
+  SnapshotForm(*TitlePelk, dir / "reveal.png");
+  SnapshotForm(*Black, dir / "dark.png");
+  std::vector<Pixel> dark(1024 * 750);
+  Canvas canvas(dark.data(), 1024, 750, 1024);
+  Black->PaintTo(canvas);
+  EXPECT_EQ(dark[1024 * 749 + 1023], MakePixel(64, 64, 64));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fw::test
