@@ -18,8 +18,10 @@ TRect TGroupBox::CaptionRect(FontEngine& fonts) const {
 
 void TGroupBox::TextChanged() {
   if (Loading() || !Showing()) return;
+  // The strip across the top holds the caption however long it was or is now.
   TPoint o = OriginOnForm();
-  Form().InvalidateRect(CaptionRect(Application().Fonts()).Offset(o.x, o.y));
+  int height = CaptionRect(Application().Fonts()).Height();
+  Form().InvalidateRect(TRect::FromSize(o.x, o.y, Width(), height));
 }
 
 void TGroupBox::Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const {

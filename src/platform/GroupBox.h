@@ -14,7 +14,7 @@ class TGroupBox : public TControl, public TContainer {
   TContainer* AsContainer() override { return this; }
 
  protected:
-  // Only the caption shows the font, so a font change repaints the caption alone.
+  // Only the caption shows the font, so a font change repaints the caption's strip alone.
   void TextChanged() override;
 
  private:

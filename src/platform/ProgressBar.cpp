@@ -9,6 +9,7 @@
 namespace fw {
 
 void TProgressBar::SetMin(int min) {
+  if (min == min_) return;
   min_ = min;
   max_ = std::max(max_, min_);
   SetPosition(position_);
@@ -16,6 +17,7 @@ void TProgressBar::SetMin(int min) {
 }
 
 void TProgressBar::SetMax(int max) {
+  if (max == max_) return;
   max_ = max;
   min_ = std::min(min_, max_);
   SetPosition(position_);
