@@ -115,7 +115,8 @@ TEST(PlayWithoutOutput, SilentModeDecodesAndPlaysNothing) {
   ASSERT_NE(alarm, nullptr);
   EXPECT_NO_THROW(alarm->Play());
   EXPECT_NO_THROW(alarm->Play());
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  // Nothing can play: the mixer was never opened (asking it about channels now would be unsafe).
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/MediaSystem.h"
+#include "platform/sound/QuietAlsa.h"
 
 namespace fw {
 
@@ -34,6 +35,7 @@ class SdlMediaSystem final : public MediaSystem {
  private:
   bool StartAudio();
 
+  QuietAlsa quietAlsa_;  // first in, last out: around everything that may probe ALSA
   bool audio_ = false;  // SDL's audio subsystem is ours to quit
   bool mixer_ = false;  // the mixer is open on a device
   PostMixObserver observer_;
