@@ -10,7 +10,8 @@
 namespace fw {
 
 TApplication::TApplication(Platform platform)
-    : TComponent(nullptr), platform_(std::move(platform)),
+    : TComponent(nullptr),
+      platform_(std::move(platform)),
       icon_(ReadXpm(EmbeddedResource("fakewipe.xpm"))) {
   timers_.SetNow(platform_.clock->Now());
 }
@@ -27,7 +28,8 @@ MediaSystem& TApplication::Media() {
 }
 
 WindowSystem& TApplication::Windows() {
-  if (!platform_.windows) throw std::runtime_error("Cannot show a window: " + platform_.windowsError);
+  if (!platform_.windows)
+    throw std::runtime_error("Cannot show a window: " + platform_.windowsError);
   return *platform_.windows;
 }
 

@@ -76,7 +76,8 @@ void TBitBtn::Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
   int x = area.left + (area.Width() - text.width) / 2 + shift;
   int y = area.top + (area.Height() - text.height) / 2 + shift;
   fonts.Draw(canvas, x, y, Font().Spec(), Caption(), ColorToPixel(Font().Color()));
-  if (Focused()) DrawFocusRect(canvas, {face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
+  if (Focused())
+    DrawFocusRect(canvas, {face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
 }
 
 }  // namespace fw

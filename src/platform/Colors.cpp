@@ -7,8 +7,8 @@ namespace fw {
 
 namespace {
 
-// The classic "Windows Standard" scheme (as shipped with Windows 2000), the desktop the layouts were
-// drawn on. Indices without an entry here are not used by any of our controls and paint black.
+// The classic "Windows Standard" scheme (as shipped with Windows 2000), the desktop the layouts
+// were drawn on. Indices without an entry here are not used by any of our controls and paint black.
 constexpr std::array<Pixel, 25> kSystemScheme = [] {
   std::array<Pixel, 25> s{};
   s[5] = MakePixel(255, 255, 255);   // window
@@ -28,14 +28,22 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNames[] = {
-    {"clBlack", clBlack},         {"clMaroon", clMaroon},
-    {"clGreen", clGreen},         {"clRed", clRed},
-    {"clBlue", clBlue},           {"clPurple", clPurple},
-    {"clYellow", clYellow},       {"clWhite", clWhite},
-    {"clWindow", clWindow},       {"clWindowText", clWindowText},
-    {"clHighlight", clHighlight}, {"clBtnFace", clBtnFace},
-    {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight},
-    {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clRed", clRed},
+    {"clBlue", clBlue},
+    {"clPurple", clPurple},
+    {"clYellow", clYellow},
+    {"clWhite", clWhite},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clHighlight", clHighlight},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight},
 };
 
 }  // namespace

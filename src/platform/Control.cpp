@@ -9,9 +9,7 @@
 
 namespace fw {
 
-void TContainer::RemoveControl(TControl& control) {
-  std::erase(controls_, &control);
-}
+void TContainer::RemoveControl(TControl& control) { std::erase(controls_, &control); }
 
 void TContainer::PaintControls(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
   for (const TControl* c : controls_) {

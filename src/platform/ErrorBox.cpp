@@ -19,7 +19,8 @@ void UseBoxFont(TFont& font) {
 }
 
 // Breaks the message into lines no wider than the box allows, at spaces where it can.
-std::vector<std::string> WrapLines(FontEngine& fonts, const FontSpec& font, const std::string& text) {
+std::vector<std::string> WrapLines(FontEngine& fonts, const FontSpec& font,
+                                   const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   auto fits = [&](const std::string& s) { return fonts.Measure(font, s).width <= kMaxTextWidth; };

@@ -52,11 +52,16 @@ bool TFont::SetProperty(std::string_view name, const PropertyValue& value) {
   } else if (name == "Style") {
     TFontStyles style = 0;
     for (const std::string& item : value.Set()) {
-      if (item == "fsBold") style |= fsBold;
-      else if (item == "fsItalic") style |= fsItalic;
-      else if (item == "fsUnderline") style |= fsUnderline;
-      else if (item == "fsStrikeOut") style |= fsStrikeOut;
-      else value.Fail("unknown font style '" + item + "'");
+      if (item == "fsBold")
+        style |= fsBold;
+      else if (item == "fsItalic")
+        style |= fsItalic;
+      else if (item == "fsUnderline")
+        style |= fsUnderline;
+      else if (item == "fsStrikeOut")
+        style |= fsStrikeOut;
+      else
+        value.Fail("unknown font style '" + item + "'");
     }
     SetStyle(style);
   } else if (name == "Charset") {

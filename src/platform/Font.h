@@ -20,8 +20,8 @@ using TFontStyles = std::uint8_t;
 class TFont {
  public:
   TFont() = default;
-  TFont(const TFont& other) : name_(other.name_), height_(other.height_), color_(other.color_),
-                               style_(other.style_) {}
+  TFont(const TFont& other)
+      : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_) {}
   TFont& operator=(const TFont&) = delete;
 
   const std::string& Name() const { return name_; }

@@ -26,7 +26,8 @@ int Number(std::string_view& s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   int value = 0;
   auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || value <= 0 || value > 256) throw std::runtime_error("icon: bad header");
+  if (error != std::errc() || value <= 0 || value > 256)
+    throw std::runtime_error("icon: bad header");
   s.remove_prefix(end - s.data());
   return value;
 }

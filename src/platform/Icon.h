@@ -11,8 +11,8 @@ namespace fw {
 struct Icon {
   int width = 0;
   int height = 0;
-  std::vector<Pixel> pixels;        // row by row
-  std::vector<bool> transparent;    // per pixel: the XPM colour "None"
+  std::vector<Pixel> pixels;      // row by row
+  std::vector<bool> transparent;  // per pixel: the XPM colour "None"
 };
 
 // Throws std::runtime_error on anything but the plain XPM 3 subset: "W H N 1" with N colours

@@ -53,8 +53,8 @@ void TProgressBar::Paint(Canvas& canvas, FontEngine&, TPoint origin) const {
   if (max_ == min_ || position_ == min_) return;
   // Blocks two thirds as wide as the well is high, two pixels apart, as the classic bar draws them.
   TRect well{area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
-  int filled = static_cast<int>(static_cast<long long>(well.Width()) * (position_ - min_) /
-                                (max_ - min_));
+  int filled =
+      static_cast<int>(static_cast<long long>(well.Width()) * (position_ - min_) / (max_ - min_));
   int block = std::max(2, well.Height() * 2 / 3);
   Pixel ink = ColorToPixel(clHighlight);
   for (int x = well.left; x < well.left + filled; x += block + 2) {

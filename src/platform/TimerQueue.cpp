@@ -14,7 +14,8 @@ void TimerQueue::Remove(Id id) {
 }
 
 TimerQueue::Entry* TimerQueue::Find(Id id) {
-  auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
   return it == entries_.end() ? nullptr : &*it;
 }
 

@@ -52,8 +52,8 @@ void Show::Click(TForm& form, TControl& control) {
 std::vector<TForm*> Show::MappedForms() const {
   std::vector<TForm*> forms;
   for (HeadlessWindow* w : parts.windows->Stacking())
-    for (TForm* f : {static_cast<TForm*>(TitleOS), static_cast<TForm*>(Black),
-                     static_cast<TForm*>(TitlePelk)})
+    for (TForm* f :
+         {static_cast<TForm*>(TitleOS), static_cast<TForm*>(Black), static_cast<TForm*>(TitlePelk)})
       if (f && f->Peer() == w) forms.push_back(f);
   return forms;
 }

@@ -7,7 +7,9 @@ namespace fw {
 
 HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowParams& params,
                                WindowEventSink& sink)
-    : system_(system), params_(params), sink_(sink),
+    : system_(system),
+      params_(params),
+      sink_(sink),
       pixels_(static_cast<size_t>(params.clientWidth) * params.clientHeight) {}
 
 HeadlessWindow::~HeadlessWindow() { system_.Destroyed(*this); }
@@ -73,7 +75,8 @@ void HeadlessWindowSystem::Post(HeadlessWindow& window, WindowEvent event) {
 void HeadlessWindowSystem::Mapped(HeadlessWindow& window, bool mapped) {
   history_.emplace_back(&window, mapped);
   std::erase(stacking_, &window);
-  if (mapped) stacking_.insert(stacking_.begin(), &window);
+  if (mapped)
+    stacking_.insert(stacking_.begin(), &window);
   else
     std::erase_if(pending_, [&](const auto& p) { return p.first == &window; });
 }

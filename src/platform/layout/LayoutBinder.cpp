@@ -28,9 +28,12 @@ TComponent* CreateComponent(std::string_view className, TForm& form) {
     TComponent& (*make)(TForm&);
   };
   static constexpr Entry kClasses[] = {
-      {"TLabel", Make<TLabel>},         {"TGroupBox", Make<TGroupBox>},
-      {"TProgressBar", Make<TProgressBar>}, {"TBitBtn", Make<TBitBtn>},
-      {"TTimer", Make<TTimer>},         {"TMediaPlayer", Make<TMediaPlayer>},
+      {"TLabel", Make<TLabel>},
+      {"TGroupBox", Make<TGroupBox>},
+      {"TProgressBar", Make<TProgressBar>},
+      {"TBitBtn", Make<TBitBtn>},
+      {"TTimer", Make<TTimer>},
+      {"TMediaPlayer", Make<TMediaPlayer>},
   };
   for (const Entry& e : kClasses)
     if (e.name == className) return &e.make(form);
@@ -43,8 +46,9 @@ class Builder {
 
   void Build(const LayoutObject& root) {
     if (root.className != form_.ClassName())
-      throw LayoutError(file_, root.line, "the description is of class '" + root.className +
-                                              "', not '" + std::string(form_.ClassName()) + "'");
+      throw LayoutError(file_, root.line,
+                        "the description is of class '" + root.className + "', not '" +
+                            std::string(form_.ClassName()) + "'");
     form_.SetName(root.name);
     SetProperties(form_, root);
     for (const LayoutObject& child : root.children) BuildChild(child, nullptr);
@@ -58,8 +62,8 @@ class Builder {
     for (const LayoutProperty& p : object.properties) {
       PropertyValue value(p, file_, form_);
       if (!component.SetProperty(p.name, value))
-        throw LayoutError(file_, p.line, "class '" + object.className + "' has no property '" +
-                                             p.name + "'");
+        throw LayoutError(file_, p.line,
+                          "class '" + object.className + "' has no property '" + p.name + "'");
     }
   }
 
@@ -69,9 +73,9 @@ class Builder {
       throw LayoutError(file_, object.line, "unknown class '" + object.className + "'");
     component->SetName(object.name);
     if (!form_.BindField(object.name, *component))
-      throw LayoutError(file_, object.line, "form '" + std::string(form_.ClassName()) +
-                                                "' has no field '" + object.name + "' of class '" +
-                                                object.className + "'");
+      throw LayoutError(file_, object.line,
+                        "form '" + std::string(form_.ClassName()) + "' has no field '" +
+                            object.name + "' of class '" + object.className + "'");
     auto* control = dynamic_cast<TControl*>(component);
     if (control) {
       if (parent && !parent->AsContainer())
@@ -83,7 +87,8 @@ class Builder {
     built_.push_back(component);
     SetProperties(*component, object);
     for (const LayoutObject& child : object.children) {
-      if (!control) throw LayoutError(file_, child.line, "'" + object.name + "' cannot hold objects");
+      if (!control)
+        throw LayoutError(file_, child.line, "'" + object.name + "' cannot hold objects");
       BuildChild(child, control);
     }
   }
@@ -133,7 +138,8 @@ bool PropertyValue::Bool() const {
 
 TColor PropertyValue::Color() const {
   TColor color = 0;
-  if (!ColorFromName(Identifier().c_str(), color)) Fail("unknown colour '" + property_.value.text + "'");
+  if (!ColorFromName(Identifier().c_str(), color))
+    Fail("unknown colour '" + property_.value.text + "'");
   return color;
 }
 

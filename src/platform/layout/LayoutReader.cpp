@@ -23,9 +23,13 @@ class Reader {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& message) const { throw LayoutError(file_, line_, message); }
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw LayoutError(file_, line_, message);
+  }
 
-  static bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+  static bool IsNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+  }
   static bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
   }
@@ -49,7 +53,8 @@ class Reader {
 
   // Skips spaces within the current line only.
   void SkipSpaces() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r'))
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r'))
       ++pos_;
   }
 
@@ -105,7 +110,8 @@ class Reader {
 
   LayoutValue ReadValue(const std::string& property) {
     SkipSpaces();
-    if (pos_ >= text_.size() || text_[pos_] == '\n') Fail("property '" + property + "' has no value");
+    if (pos_ >= text_.size() || text_[pos_] == '\n')
+      Fail("property '" + property + "' has no value");
     char c = text_[pos_];
     LayoutValue value;
     if (c == '\'') {

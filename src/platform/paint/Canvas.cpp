@@ -3,7 +3,10 @@
 namespace fw {
 
 Canvas::Canvas(Pixel* pixels, int width, int height, int pitchPixels)
-    : pixels_(pixels), width_(width), height_(height), pitch_(pitchPixels),
+    : pixels_(pixels),
+      width_(width),
+      height_(height),
+      pitch_(pitchPixels),
       clip_{0, 0, width, height} {}
 
 TRect Canvas::IntersectClip(const TRect& r) {

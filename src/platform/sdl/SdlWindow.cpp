@@ -70,7 +70,9 @@ void SdlWindow::SetIcon(const Icon& icon) {
   SDL_FreeSurface(surface);
 }
 
-void SdlWindow::SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
+void SdlWindow::SetCaption(const std::string& caption) {
+  SDL_SetWindowTitle(window_, caption.c_str());
+}
 
 void SdlWindow::SetPosition(int left, int top) {
   if (border_ == TBorderStyle::bsNone || !mapped_) {

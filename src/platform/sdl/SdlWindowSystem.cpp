@@ -99,8 +99,8 @@ void SdlWindowSystem::Deliver(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT) return;
       id = e.button.windowID;
-      out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseDown
-                                               : WindowEvent::Type::MouseUp;
+      out.type =
+          e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::MouseDown : WindowEvent::Type::MouseUp;
       out.point = {e.button.x, e.button.y};
       break;
     case SDL_KEYDOWN:

@@ -36,8 +36,8 @@ class SdlMediaSystem final : public MediaSystem {
   bool StartAudio();
 
   QuietAlsa quietAlsa_;  // first in, last out: around everything that may probe ALSA
-  bool audio_ = false;  // SDL's audio subsystem is ours to quit
-  bool mixer_ = false;  // the mixer is open on a device
+  bool audio_ = false;   // SDL's audio subsystem is ours to quit
+  bool mixer_ = false;   // the mixer is open on a device
   PostMixObserver observer_;
 };
 
