@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it as a user would meet it: lintian, the desktop entry,
+# installing it with apt-get, starting /usr/bin/fakewipe on a private X server until its warning
+# window is up, closing that window, and removing the package again.
+#   usage: scripts/package-check.sh [BUILD-DIR]    (default: build-pkg)
+# Leaves the machine as it found it, also when a step fails. Runs as root or through sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-pkg}
+title="Операционная система"
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+apt=($sudo apt-get -y -q -o DPkg::Lock::Timeout=300)
+export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
+
+say() { echo "package-check: $*"; }
+fail() {
+  say "FAILED: $*" >&2
+  exit 1
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q ' installed$'; }
+installed fakewipe && fail "a fakewipe package is installed already; remove it first (apt-get purge fakewipe)"
+
+tmp=$(mktemp -d)
+pulled=()
+we_installed=false
+pids=()
+cleanup() {
+  local status=$?
+  # The program first, then its window manager, then its X server.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  if $we_installed; then
+    say "removing the package"
+    "${apt[@]}" purge fakewipe "${pulled[@]}" >/dev/null || status=1
+  fi
+  rm -rf "$tmp"
+  exit $status
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start=$SECONDS
+say "building the package in $build"
+# Debian's own build flags, so the program gets the hardening every Debian binary has.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Only what the package holds is built, so cpack must not build everything first.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$tmp/configure.log" 2>&1 ||
+  { cat "$tmp/configure.log"; fail "cmake could not configure $build"; }
+cmake --build "$build" -j"$(nproc)" --target fakewipe fw_sounds fw_packaging_files >"$tmp/build.log" 2>&1 ||
+  { cat "$tmp/build.log"; fail "the build failed"; }
+rm -f "$build"/fakewipe_*.deb
+(cd "$build" && cpack -G DEB) >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack failed"; }
+debs=("$build"/fakewipe_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no fakewipe_*.deb in $build"
+deb=${debs[0]}
+say "built $deb"
+
+say "lintian (errors fail, warnings are shown)"
+lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
+
+# apt reads local packages as its unprivileged user, which may not reach the work tree.
+cp "$deb" "$tmp/"
+chmod 755 "$tmp"
+chmod 644 "$tmp/${deb##*/}"
+local_deb="$tmp/${deb##*/}"
+# What installing pulls in besides fakewipe is removed with it afterwards.
+mapfile -t pulled < <("${apt[@]}" -s install "$local_deb" | awk '$1 == "Inst" && $2 != "fakewipe" { print $2 }')
+say "installing it${pulled[*]:+ with ${pulled[*]}}"
+we_installed=true
+"${apt[@]}" install "$local_deb" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "apt-get could not install $deb"; }
+
+for f in /usr/bin/fakewipe /usr/share/applications/fakewipe.desktop \
+  /usr/share/icons/hicolor/32x32/apps/fakewipe.png /usr/share/man/man6/fakewipe.6.gz \
+  /usr/share/doc/fakewipe/copyright \
+  "/usr/share/fakewipe/d/My progects and video/Program/sounds/"{floor3,expmedium2,50x50}.wav; do
+  [ -f "$f" ] || fail "the package did not install $f"
+done
+file -b /usr/share/icons/hicolor/32x32/apps/fakewipe.png | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
+  fail "the icon is not a 32 x 32 RGBA PNG"
+say "desktop-file-validate"
+desktop-file-validate /usr/share/applications/fakewipe.desktop || fail "the desktop entry is not valid"
+
+# A private X server on the first free display from :100 on, clear of the developers' own.
+display=""
+for n in $(seq 100 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  : >"$tmp/displayfd"
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
+  xvfb=$!
+  # Xvfb writes its display number once it accepts clients, or exits if the display is taken.
+  for _ in $(seq 100); do
+    [ -s "$tmp/displayfd" ] || ! kill -0 $xvfb 2>/dev/null && break
+    sleep 0.05
+  done
+  if [ -s "$tmp/displayfd" ]; then
+    display=":$n"
+    pids+=($xvfb)
+    break
+  fi
+  kill $xvfb 2>/dev/null || true
+  wait $xvfb 2>/dev/null || true
+done
+[ -n "$display" ] || fail "no free X display in :100 to :199 for Xvfb"
+export DISPLAY=$display
+openbox >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start on $display"
+
+say "running /usr/bin/fakewipe on $display"
+SDL_AUDIODRIVER=dummy /usr/bin/fakewipe >"$tmp/fakewipe.log" 2>&1 &
+program=$!
+pids+=($program)
+shown=false
+for _ in $(seq 200); do
+  if wmctrl -l | grep -qF " $title"; then
+    shown=true
+    break
+  fi
+  kill -0 $program 2>/dev/null || break
+  sleep 0.05
+done
+$shown || { cat "$tmp/fakewipe.log"; fail "the window \"$title\" never came up"; }
+say "its window \"$title\" is up; closing it"
+wmctrl -F -c "$title"
+for _ in $(seq 100); do
+  kill -0 $program 2>/dev/null || break
+  sleep 0.05
+done
+kill -0 $program 2>/dev/null && fail "fakewipe was still running 5 s after its window was closed"
+status=0
+wait $program || status=$?
+[ $status -eq 0 ] || { cat "$tmp/fakewipe.log"; fail "fakewipe exited with status $status"; }
+
+say "passed in $((SECONDS - start)) s"
