@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-pkg}
 title="Операционная система"
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-apt=($sudo apt-get -y -q -o DPkg::Lock::Timeout=300)
+apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
+[ "$(id -u)" -ne 0 ] && apt=(sudo "${apt[@]}")
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 
 say() { echo "package-check: $*"; }
@@ -58,7 +57,7 @@ cmake --build "$build" -j"$(nproc)" --target fakewipe fw_sounds fw_packaging_fil
 rm -f "$build"/fakewipe_*.deb
 (cd "$build" && cpack -G DEB) >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; fail "cpack failed"; }
 debs=("$build"/fakewipe_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no fakewipe_*.deb in $build"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no fakewipe_*.deb in $build"; fi
 deb=${debs[0]}
 say "built $deb"
 
@@ -101,7 +100,7 @@ for n in $(seq 100 199); do
   done
   if [ -s "$tmp/displayfd" ]; then
     display=":$n"
-    pids+=($xvfb)
+    pids+=("$xvfb")
     break
   fi
   kill $xvfb 2>/dev/null || true
@@ -110,7 +109,7 @@ done
 [ -n "$display" ] || fail "no free X display in :100 to :199 for Xvfb"
 export DISPLAY=$display
 openbox >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
@@ -120,7 +119,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 say "running /usr/bin/fakewipe on $display"
 SDL_AUDIODRIVER=dummy /usr/bin/fakewipe >"$tmp/fakewipe.log" 2>&1 &
 program=$!
-pids+=($program)
+pids+=("$program")
 shown=false
 for _ in $(seq 200); do
   if wmctrl -l | grep -qF " $title"; then
