@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
   googletest libgtest-dev
-  xvfb xauth openbox x11-utils xdotool wmctrl
+  xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
   dpkg-dev lintian desktop-file-utils file
 )
 
