@@ -13,7 +13,7 @@ apt=(apt-get -y -q -o DPkg::Lock::Timeout=300)
 [ "$(id -u)" -ne 0 ] && apt=(sudo "${apt[@]}")
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 
-say() { echo "package-check: $*"; }
+say() { echo "package-check [${SECONDS} s]: $*"; }
 fail() {
   say "FAILED: $*" >&2
   exit 1
@@ -43,7 +43,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-start=$SECONDS
 say "building the package in $build"
 # Debian's own build flags, so the program gets the hardening every Debian binary has.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
@@ -141,4 +140,4 @@ status=0
 wait $program || status=$?
 [ $status -eq 0 ] || { cat "$tmp/fakewipe.log"; fail "fakewipe exited with status $status"; }
 
-say "passed in $((SECONDS - start)) s"
+say "passed"

@@ -23,6 +23,15 @@ std::string ReadFile(const char* name) {
   return text.str();
 }
 
+fw::Icon ReadIcon(const char* name) {
+  const std::string text = ReadFile(name);
+  try {
+    return fw::ReadXpm(text);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string(name) + ": " + e.what());
+  }
+}
+
 // RGBA, so that the XPM's "None" stays see-through on any panel or menu.
 void WriteRgbaPng(const fw::Icon& icon, const char* name) {
   auto fail = [&](const char* why) {
@@ -69,7 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    WriteRgbaPng(fw::ReadXpm(ReadFile(argv[1])), argv[2]);
+    WriteRgbaPng(ReadIcon(argv[1]), argv[2]);
   } catch (const std::exception& e) {
     // A half-written icon would look up to date to the next build.
     std::remove(argv[2]);
