@@ -19,7 +19,8 @@ fail() {
   exit 1
 }
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q ' installed$'; }
+# grep reads to the end (no -q) so that, under pipefail, the writer never dies of a closed pipe.
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep ' installed$' >/dev/null; }
 installed fakewipe && fail "a fakewipe package is installed already; remove it first (apt-get purge fakewipe)"
 
 tmp=$(mktemp -d)
@@ -80,7 +81,7 @@ for f in /usr/bin/fakewipe /usr/share/applications/fakewipe.desktop \
   "/usr/share/fakewipe/d/My progects and video/Program/sounds/"{floor3,expmedium2,50x50}.wav; do
   [ -f "$f" ] || fail "the package did not install $f"
 done
-file -b /usr/share/icons/hicolor/32x32/apps/fakewipe.png | grep -q '^PNG image data, 32 x 32, 8-bit/color RGBA' ||
+file -b /usr/share/icons/hicolor/32x32/apps/fakewipe.png | grep '^PNG image data, 32 x 32, 8-bit/color RGBA' >/dev/null ||
   fail "the icon is not a 32 x 32 RGBA PNG"
 say "desktop-file-validate"
 desktop-file-validate /usr/share/applications/fakewipe.desktop || fail "the desktop entry is not valid"
@@ -110,10 +111,10 @@ export DISPLAY=$display
 openbox >"$tmp/openbox.log" 2>&1 &
 pids+=("$!")
 for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
   sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start on $display"
+xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "openbox did not start on $display"
 
 say "running /usr/bin/fakewipe on $display"
 SDL_AUDIODRIVER=dummy /usr/bin/fakewipe >"$tmp/fakewipe.log" 2>&1 &
@@ -121,7 +122,7 @@ program=$!
 pids+=("$program")
 shown=false
 for _ in $(seq 200); do
-  if wmctrl -l | grep -qF " $title"; then
+  if wmctrl -l | grep -F " $title" >/dev/null; then
     shown=true
     break
   fi
@@ -130,7 +131,7 @@ for _ in $(seq 200); do
 done
 $shown || { cat "$tmp/fakewipe.log"; fail "the window \"$title\" never came up"; }
 say "its window \"$title\" is up; closing it"
-wmctrl -F -c "$title"
+wmctrl -F -c "$title" || fail "wmctrl could not close the window \"$title\""
 for _ in $(seq 100); do
   kill -0 $program 2>/dev/null || break
   sleep 0.05
