@@ -78,7 +78,9 @@ void TApplication::ShowException(const std::exception& error) {
 
 std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const {
   auto bad = [&](const char* why) {
-    return std::invalid_argument("\"" + std::string(windowsPath) + "\" " + why);
+    std::string message = "\"";
+    message.append(windowsPath).append("\" ").append(why);
+    return std::invalid_argument(message);
   };
   if (windowsPath.size() < 3 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
       windowsPath[1] != ':' || windowsPath[2] != '\\')
