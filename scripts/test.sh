@@ -5,5 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The end-to-end tests mostly wait on real time, so run at least eight at once even on small machines.
+jobs=$(nproc)
+[ "$jobs" -lt 8 ] && jobs=8
+ctest --test-dir build --output-on-failure -j"$jobs"
 bash scripts/package-check.sh build-pkg
