@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
   googletest libgtest-dev
   xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
+  libxdamage-dev zenity
   dpkg-dev lintian desktop-file-utils file
 )
 

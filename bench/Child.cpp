@@ -1,0 +1,81 @@
+#include "Child.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace bench {
+
+Child::Child(const std::vector<std::string>& argv, const std::string& log) : name_(argv.at(0)) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int input[2];
+  if (pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe for " + name_);
+  started_ = Clock::now();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("cannot fork for " + name_);
+  if (pid_ == 0) {
+    int out = open(log.empty() ? "/dev/null" : log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) {
+      dup2(out, STDOUT_FILENO);
+      dup2(out, STDERR_FILENO);
+      close(out);
+    }
+    dup2(input[0], STDIN_FILENO);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(input[0]);
+  input_ = input[1];
+}
+
+Child::~Child() {
+  if (pid_ > 0) Stop();
+}
+
+bool Child::Running() {
+  if (pid_ <= 0) return false;
+  siginfo_t info{};
+  // WNOWAIT: leave a dead child to Stop, which collects its CPU time.
+  return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+ProcessStatus Child::Snapshot() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
+  ProcessStatus status;
+  std::string key;
+  while (file >> key) {
+    if (key == "VmHWM:") file >> status.peakRssKib;
+    if (key == "Threads:") file >> status.threads;
+    file.ignore(1 << 20, '\n');
+  }
+  if (status.threads == 0) throw std::runtime_error(name_ + " is no longer running");
+  return status;
+}
+
+std::chrono::microseconds Child::Stop() {
+  if (pid_ <= 0) return {};
+  kill(pid_, SIGTERM);
+  rusage usage{};
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 200 && (done = wait4(pid_, &status, WNOHANG, &usage)) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (done == 0) {
+    kill(pid_, SIGKILL);
+    wait4(pid_, &status, 0, &usage);
+  }
+  pid_ = -1;
+  close(input_);
+  auto micros = [](const timeval& t) { return t.tv_sec * 1'000'000L + t.tv_usec; };
+  return std::chrono::microseconds(micros(usage.ru_utime) + micros(usage.ru_stime));
+}
+
+}  // namespace bench

@@ -1,0 +1,184 @@
+// Starts programs on $DISPLAY and watches them from outside, through the X server, the way a user
+// sees them. Prints one line of key=value measurements.
+//
+//   fw_watch start [--quiet MS] [--log FILE] -- PROGRAM ARGS...
+//     start-up: the time from exec to the first window mapped and to the last drawing before the
+//     screen has been quiet for MS (default 400) milliseconds; then the peak RSS and threads.
+//   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] -- PROGRAM ARGS... [--peer PEER ARGS...]
+//     a whole show: from exec until the window titled REVEAL is mapped and drawn; the CPU time of
+//     PROGRAM and of PEER (started and ended with it); the repaints of the window titled WARNING
+//     while it is shown, against the 500 ms grid of its first repaint.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Child.h"
+#include "ScreenWatch.h"
+
+namespace bench {
+namespace {
+
+using std::chrono::milliseconds;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Options {
+  std::vector<std::string> positional;
+  std::vector<std::string> program;
+  std::vector<std::string> peer;
+  milliseconds quiet{400};
+  std::string log;
+};
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  int i = 2;
+  for (; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    std::string_view a = argv[i];
+    if (a == "--quiet" && i + 1 < argc)
+      o.quiet = milliseconds(std::atoi(argv[++i]));
+    else if (a == "--log" && i + 1 < argc)
+      o.log = argv[++i];
+    else
+      o.positional.emplace_back(a);
+  }
+  std::vector<std::string>* into = &o.program;
+  for (++i; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--peer")
+      into = &o.peer;
+    else
+      into->emplace_back(argv[i]);
+  }
+  if (o.program.empty()) throw std::invalid_argument("no program given after --");
+  return o;
+}
+
+// Waits until the screen has had no drawing for `quiet` since the last drawing (at or after
+// `since`), and returns the time of that last drawing.
+Clock::time_point AwaitQuiet(ScreenWatch& screen, Child& child, Clock::time_point since,
+                             milliseconds quiet, Clock::time_point deadline,
+                             std::vector<Clock::time_point>* drawings = nullptr) {
+  std::optional<Clock::time_point> last;
+  for (;;) {
+    const Clock::time_point until = last ? std::min(*last + quiet, deadline) : deadline;
+    std::optional<ScreenEvent> event = screen.Next(until);
+    if (!event) {
+      if (last && Clock::now() >= *last + quiet) return *last;
+      throw std::runtime_error(child.Running() ? "nothing was drawn in time"
+                                               : "the program ended before it was drawn");
+    }
+    if (event->kind == ScreenEvent::Kind::Damage && event->at >= since) {
+      last = event->at;
+      if (drawings) drawings->push_back(event->at);
+    }
+  }
+}
+
+int Start(const Options& o) {
+  ScreenWatch screen;
+  Child child(o.program, o.log);
+  const Clock::time_point deadline = child.Started() + std::chrono::seconds(20);
+  std::optional<ScreenEvent> map;
+  while (!map || map->kind != ScreenEvent::Kind::Map) {
+    map = screen.Next(deadline);
+    if (!map) throw std::runtime_error("no window was mapped in time");
+  }
+  const Clock::time_point drawn = AwaitQuiet(screen, child, map->at, o.quiet, deadline);
+  const ProcessStatus status = child.Snapshot();
+  child.Stop();
+  std::printf("map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d\n", Ms(map->at - child.Started()),
+              Ms(drawn - child.Started()), status.peakRssKib, status.threads);
+  return 0;
+}
+
+// Repaints come in bursts; a burst begins after a pause longer than this.
+constexpr milliseconds kBurstGap{100};
+constexpr milliseconds kGrid{500};
+
+struct Grid {
+  int repaints = 0;
+  double meanMs = 0, maxMs = 0, driftMs = 0;
+};
+
+// How far each burst of drawing lies from the 500 ms grid laid from the first one.
+Grid OnGrid(const std::vector<Clock::time_point>& drawings) {
+  std::vector<Clock::time_point> bursts;
+  for (size_t i = 0; i < drawings.size(); ++i)
+    if (i == 0 || drawings[i] - drawings[i - 1] > kBurstGap) bursts.push_back(drawings[i]);
+  Grid grid;
+  grid.repaints = static_cast<int>(bursts.size());
+  if (bursts.size() < 2) return grid;
+  double sum = 0;
+  for (size_t i = 1; i < bursts.size(); ++i) {
+    const double since = Ms(bursts[i] - bursts[0]);
+    const double off = since - std::round(since / Ms(kGrid)) * Ms(kGrid);
+    sum += std::abs(off);
+    grid.maxMs = std::max(grid.maxMs, std::abs(off));
+    grid.driftMs = off;
+  }
+  grid.meanMs = sum / static_cast<double>(bursts.size() - 1);
+  return grid;
+}
+
+int Show(const Options& o) {
+  if (o.positional.size() != 2) throw std::invalid_argument("show needs WARNING and REVEAL titles");
+  const std::string& warningTitle = o.positional[0];
+  const std::string& revealTitle = o.positional[1];
+  ScreenWatch screen;
+  Child child(o.program, o.log);
+  std::optional<Child> peer;
+  if (!o.peer.empty()) peer.emplace(o.peer, o.log);
+  const Clock::time_point deadline = child.Started() + std::chrono::seconds(60);
+
+  std::optional<Window> warning;
+  std::optional<Clock::time_point> shown;  // the warning window's first paint is done
+  std::vector<Clock::time_point> repaints;
+  for (;;) {
+    std::optional<ScreenEvent> e = screen.Next(deadline);
+    if (!e) throw std::runtime_error("the reveal did not come in time");
+    if (e->kind == ScreenEvent::Kind::Map) {
+      const std::string title = screen.Title(e->window);
+      if (!warning && title == warningTitle) {
+        warning = e->window;
+        shown = AwaitQuiet(screen, child, e->at, milliseconds(200), deadline);
+      } else if (title == revealTitle) {
+        break;
+      }
+    } else if (e->kind == ScreenEvent::Kind::Unmap && warning && e->window == *warning) {
+      warning = 0;  // hidden: its repaints are over
+    } else if (e->kind == ScreenEvent::Kind::Damage && warning && *warning != 0) {
+      repaints.push_back(e->at);
+    }
+  }
+  const Clock::time_point revealed = AwaitQuiet(screen, child, Clock::now(), o.quiet, deadline);
+  const double cpu = Ms(child.Stop());
+  const double peerCpu = peer ? Ms(peer->Stop()) : 0.0;
+  const Grid grid = OnGrid(repaints);
+  std::printf(
+      "wall_ms=%.1f cpu_ms=%.3f peer_cpu_ms=%.3f repaints=%d grid_mean_ms=%.3f grid_max_ms=%.3f "
+      "grid_drift_ms=%.3f\n",
+      Ms(revealed - child.Started()), cpu, peerCpu, grid.repaints, grid.meanMs, grid.maxMs,
+      grid.driftMs);
+  return 0;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  try {
+    if (mode == "start") return bench::Start(bench::Parse(argc, argv));
+    if (mode == "show") return bench::Show(bench::Parse(argc, argv));
+    std::fprintf(stderr, "usage: fw_watch start|show ... -- PROGRAM ARGS... (see the source)\n");
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fw_watch: %s\n", e.what());
+    return 1;
+  }
+}
