@@ -1,28 +1,25 @@
 #pragma once
 
-#include <SDL_mixer.h>
-
-#include <memory>
-
 #include "platform/MediaSystem.h"
+#include "platform/sound/DecodedWave.h"
 
 namespace fw {
 
-struct ChunkFreer {
-  // Mix_FreeChunk first stops the sound on every channel playing it.
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFreer>;
+class SdlMediaSystem;
 
-// A decoded sound on the open mixer. It plays on a free channel, adding a channel when all are
-// busy, so that cues overlap; played again while still sounding it restarts on its own channel,
-// from the start, instead of doubling itself.
+// A decoded sound, played on the mixer once the system's output is up (silent if it has none).
+// It plays on a free channel, adding a channel when all are busy, so that cues overlap; played
+// again while still sounding it restarts on its own channel, from the start, instead of doubling
+// itself.
 class ChunkDevice final : public MediaDevice {
  public:
-  explicit ChunkDevice(ChunkPtr chunk) : chunk_(std::move(chunk)) {}
+  ChunkDevice(const SdlMediaSystem& system, DecodedWave wave)
+      : system_(system), wave_(std::move(wave)) {}
   void Play() override;
 
  private:
+  const SdlMediaSystem& system_;
+  DecodedWave wave_;  // until the first play makes it a chunk in the mixer's format
   ChunkPtr chunk_;
   int channel_ = -1;  // where it last started
 };

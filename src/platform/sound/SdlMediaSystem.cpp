@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 
 #include "platform/sound/ChunkDevice.h"
-#include "platform/sound/SilentDevice.h"
 #include "platform/sound/WaveFile.h"
 
 namespace fw {
@@ -22,15 +21,30 @@ void CallObserver(void* observer, Uint8* stream, int bytes) {
 }  // namespace
 
 SdlMediaSystem::SdlMediaSystem(const std::string& fallback_driver) {
-  if (StartAudio()) return;
-  // No device (or no such driver): keep decoding and "playing" on the fallback, so that a
-  // machine without sound behaves like one with the volume down.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    audio_ = true;
+    if ((mixer_ = OpenMixer())) return;
+    // The driver SDL picked has no device: keep decoding and "playing" on the fallback, so that
+    // a machine without sound behaves like one with the volume down. Leaving that driver can take
+    // a tenth of a second (ALSA's hotplug thread wakes only so often to be joined), so the move
+    // runs beside the rest of the start-up; whatever needs the mixer waits for it (Settle).
+    fallback_ = std::async(std::launch::async, [this, fallback_driver] {
+      SDL_AudioQuit();  // the subsystem stays ours, on the driver started next
+      if (SDL_AudioInit(fallback_driver.c_str()) == 0) mixer_ = OpenMixer();
+      if (!mixer_) StopAudio();
+    });
+    return;
+  }
+  // No driver starts at all (SDL_AUDIODRIVER names none that works): start the fallback by name.
   SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallback_driver.c_str(), SDL_HINT_OVERRIDE);
-  StartAudio();
+  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (audio_) mixer_ = OpenMixer();
+  if (audio_ && !mixer_) StopAudio();
 }
 
 SdlMediaSystem::~SdlMediaSystem() {
+  Settle();
   if (mixer_) {
     // The mixer keeps its post-mix hook across a close and reopen; ours dies with us.
     Mix_SetPostMix(nullptr, nullptr);
@@ -40,39 +54,39 @@ SdlMediaSystem::~SdlMediaSystem() {
   if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlMediaSystem::StartAudio() {
-  audio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  mixer_ = audio_ && Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) == 0;
-  if (audio_ && !mixer_) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audio_ = false;
-  }
-  return mixer_;
+bool SdlMediaSystem::OpenMixer() {
+  return Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kBufferFrames) == 0;
 }
 
+void SdlMediaSystem::StopAudio() {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_ = false;
+}
+
+void SdlMediaSystem::Settle() const {
+  if (fallback_.valid()) fallback_.wait();
+}
+
+// Decoding needs no device, so it does not wait for the output; the first play converts the
+// samples to the mixer's format.
 std::unique_ptr<MediaDevice> SdlMediaSystem::Open(const std::string& path) {
   RWopsPtr file = OpenWaveFile(path);
-  if (!mixer_) {
-    SDL_AudioSpec spec;
-    Uint8* samples = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(file.get(), 0, &spec, &samples, &bytes)) {
-      throw CannotOpen(path, SDL_GetError());
-    }
-    SDL_FreeWAV(samples);
-    return std::make_unique<SilentDevice>();
-  }
-  ChunkPtr chunk(Mix_LoadWAV_RW(file.get(), 0));
-  if (!chunk) throw CannotOpen(path, Mix_GetError());
-  return std::make_unique<ChunkDevice>(std::move(chunk));
+  return std::make_unique<ChunkDevice>(*this, Decode(*file, path));
 }
 
 std::string SdlMediaSystem::Driver() const {
+  Settle();
   const char* driver = mixer_ ? SDL_GetCurrentAudioDriver() : nullptr;
   return driver ? driver : "";
 }
 
+bool SdlMediaSystem::Mixing() const {
+  Settle();
+  return mixer_;
+}
+
 void SdlMediaSystem::SetPostMixObserver(PostMixObserver observer) {
+  Settle();
   if (!mixer_) return;
   // Unhook first: the audio thread must never see the function half replaced.
   Mix_SetPostMix(nullptr, nullptr);

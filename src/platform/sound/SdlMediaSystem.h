@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ class SdlMediaSystem final : public MediaSystem {
 
   // The audio driver the cues go to ("pulseaudio", "dummy", ...); empty when silent.
   std::string Driver() const;
+  // Whether cues go to the mixer (false: silent).
+  bool Mixing() const;
 
   // Called on the audio thread with each mixed buffer (S16 native-endian, interleaved) just
   // before it goes to the device; an empty function stops the calls.
@@ -33,12 +36,16 @@ class SdlMediaSystem final : public MediaSystem {
   void SetPostMixObserver(PostMixObserver observer);
 
  private:
-  bool StartAudio();
+  bool OpenMixer();
+  void StopAudio();
+  // Waits for a move to the fallback driver to finish; everything but decoding needs it done.
+  void Settle() const;
 
   QuietAlsa quietAlsa_;  // first in, last out: around everything that may probe ALSA
   bool audio_ = false;   // SDL's audio subsystem is ours to quit
   bool mixer_ = false;   // the mixer is open on a device
   PostMixObserver observer_;
+  std::future<void> fallback_;  // the move to the fallback driver, when one is under way
 };
 
 }  // namespace fw

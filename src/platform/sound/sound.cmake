@@ -2,6 +2,7 @@
 add_library(fw_sound STATIC
   src/platform/sound/SdlMediaSystem.cpp
   src/platform/sound/ChunkDevice.cpp
+  src/platform/sound/DecodedWave.cpp
   src/platform/sound/WaveFile.cpp
   src/platform/sound/QuietAlsa.cpp)
 target_include_directories(fw_sound PUBLIC ${CMAKE_SOURCE_DIR}/src)
