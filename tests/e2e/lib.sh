@@ -1,7 +1,10 @@
 # The harness of the end-to-end tests, sourced by each test script as
-#   source lib.sh FAKEWIPE WATCH ONSETS OUTDIR
-# Each test gets its own X server on a free display, optionally openbox, a window watcher, and the
-# real program; everything it started is ended when the script exits, however it exits.
+#   source lib.sh FAKEWIPE WATCH ONSETS OUTDIR [test's own arguments]
+# Each test gets its own X server on a free display, openbox (unless it says otherwise), a window
+# watcher, and the real program; all it started ends when the script exits, however it exits.
+#
+# Helpers that can fail the test (wait_event, wait_exit, die) run in the script's own shell, never
+# inside $(...), where their exit would only end a subshell.
 
 set -euo pipefail
 # The tools print window titles in the locale's character set.
@@ -20,29 +23,31 @@ E2E_PIDS=()
 E2E_FAILED=0
 E2E_NAP=
 FW_PID=
-FW_STATUS=
+FW_T0=$EPOCHREALTIME
 
 log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 
-# Seconds since the program was launched (or since $1, an epoch time).
-elapsed() { awk -v a="${1:-$FW_T0}" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
-
 # The watcher's log with times since the launch, for the reader of a failure.
-timeline() { awk -v t0="${FW_T0:-0}" '$2 != "ready" { $1 = sprintf("%7.3f", $1 - t0); print }' \
-  "$E2E_TMP/watch.log"; }
+timeline() {
+  awk -v t0="$FW_T0" '$2 != "ready" { $1 = sprintf("%7.3f", $1 - t0); print }' "$E2E_TMP/watch.log"
+}
 
 cleanup() {
-  local status=$?
+  local status=$? i
   trap - EXIT INT TERM
   set +e
-  local i
   for i in $FW_PID $E2E_NAP; do kill -KILL "$i" 2>/dev/null; done
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do kill -TERM "${E2E_PIDS[i]}" 2>/dev/null; done
   wait "${E2E_PIDS[@]}" $FW_PID $E2E_NAP 2>/dev/null
   if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
-    log "window events (s since launch):"
-    [ -f "$E2E_TMP/watch.log" ] && timeline >&2
-    [ -s "$E2E_TMP/stderr" ] && { log "program's stderr:"; cat "$E2E_TMP/stderr" >&2; }
+    if [ -f "$E2E_TMP/watch.log" ]; then
+      log "window events (s since launch):"
+      timeline >&2
+    fi
+    if [ -s "$E2E_TMP/stderr" ]; then
+      log "program's stderr:"
+      cat "$E2E_TMP/stderr" >&2
+    fi
     status=1
   fi
   rm -rf "$E2E_TMP"
@@ -50,15 +55,17 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'log "interrupted"; exit 1' INT TERM
-# A watchdog for the whole script: a hung step ends in clean-up rather than in CTest's kill.
-(
-  trap 'kill "$nap" 2>/dev/null; exit 0' TERM
-  sleep "$E2E_LIMIT" &
-  nap=$!
-  wait "$nap"
-  log "over $E2E_LIMIT s, giving up"
-  kill -TERM $$
-) &
+
+# A watchdog over the whole script: a hung step ends in the clean-up above; should the clean-up
+# itself hang, the script is killed. The watchdog dies with the script, as all it starts (spawn).
+setpriv --pdeathsig KILL -- bash -c '
+  trap "kill \$pid 2>/dev/null; exit 0" TERM
+  nap() { setpriv --pdeathsig KILL -- sleep "$1" & pid=$!; wait $pid; }
+  nap "$1"
+  echo "[$2] over $1 s, giving up" >&2
+  kill -TERM "$3"
+  nap 5
+  kill -KILL "$3"' watchdog "$E2E_LIMIT" "$E2E_NAME" $$ &
 E2E_PIDS+=($!)
 
 fail() {
@@ -87,11 +94,22 @@ near() {
   fi
 }
 
-# below WHAT VALUE LIMIT: a bound on a number.
+# below/above WHAT VALUE LIMIT: a bound on a number.
 below() {
   if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v < l) }'; then pass "$1 = $2 (< $3)"; else
     fail "$1 is $2, expected under $3"; fi
 }
+above() {
+  if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v > l) }'; then pass "$1 = $2 (> $3)"; else
+    fail "$1 is $2, expected over $3"; fi
+}
+
+# Seconds since the program was launched.
+elapsed() { awk -v a="$FW_T0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
+
+# deadline SECONDS: the epoch time that many seconds from now; past DEADLINE: whether it is over.
+deadline() { awk -v t="$EPOCHREALTIME" -v s="$1" 'BEGIN { printf "%.3f", t + s }'; }
+past() { awk -v d="$1" -v t="$EPOCHREALTIME" 'BEGIN { exit !(t > d) }'; }
 
 # spawn LOG COMMAND...: runs COMMAND in the background until the clean-up; it dies with this
 # script even if the script is killed outright.
@@ -101,10 +119,6 @@ spawn() {
   setpriv --pdeathsig KILL -- "$@" >"$out" 2>&1 &
   E2E_PIDS+=($!)
 }
-
-# deadline SECONDS: the epoch time that many seconds from now; past DEADLINE: whether it is over.
-deadline() { awk -v t="$EPOCHREALTIME" -v s="$1" 'BEGIN { printf "%.3f", t + s }'; }
-past() { awk -v d="$1" -v t="$EPOCHREALTIME" 'BEGIN { exit !(t > d) }'; }
 
 # start_x [--no-wm]: an X server of its own on a free display, then openbox, then the watcher.
 start_x() {
@@ -129,11 +143,11 @@ start_x() {
   end=$(deadline 10)
   until grep -q ' ready$' "$E2E_TMP/watch.log" || past "$end"; do sleep 0.02; done
   grep -q ' ready$' "$E2E_TMP/watch.log" || die "the window watcher did not start"
-  log "display $DISPLAY"
+  log "display $DISPLAY${1:+ ($1)}"
 }
 
-# launch [VAR=value ...] [-- PROGRAM]: starts the program (the built one unless given), sound
-# into nothing unless said otherwise; its stderr goes to $E2E_TMP/stderr.
+# launch [VAR=value ...] [-- PROGRAM]: starts the program (the built one unless given), its sound
+# into nothing unless said otherwise, its stderr into $E2E_TMP/stderr.
 launch() {
   local vars=(SDL_AUDIODRIVER=dummy) program=$FW_BIN
   while [ $# -gt 0 ]; do
@@ -152,41 +166,41 @@ launch() {
 # at SECONDS: sleeps until that long after the launch (in a way the watchdog can interrupt).
 at() {
   local rest
-  rest=$(awk -v a="$FW_T0" -v b="$EPOCHREALTIME" -v s="$1" 'BEGIN { d = a + s - b; print (d > 0 ? d : 0) }')
-  sleep "$rest" &
+  rest=$(awk -v a="$FW_T0" -v b="$EPOCHREALTIME" -v s="$1" \
+    'BEGIN { d = a + s - b; print (d > 0 ? d : 0) }')
+  setpriv --pdeathsig KILL -- sleep "$rest" &
   E2E_NAP=$!
   wait "$E2E_NAP"
   E2E_NAP=
 }
 
-# event KIND NAME: the first watcher line of that kind (map/unmap) for a window of that title
-# ("" is the untitled dark window), as "TIME ID FRAME CLIENT" with TIME since the launch.
-event() {
-  awk -v t0="$FW_T0" -v kind="$1" -v name="$2" '
-    $2 != kind { next }
-    { title = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", title) }
-    title == name { printf "%.3f %s %s %s\n", $1 - t0, $3, $4, $5; exit }' "$E2E_TMP/watch.log"
-}
+# The title in a line of the watcher's log: what follows the time, event, id and two geometries
+# ("" for the untitled dark window).
+TITLE_OF='function title_of(t, i) { t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", t); return t }'
 
 # mapped_titles: the titles of every window of the program ever mapped, quoted, one a line.
 mapped_titles() {
-  awk '$2 == "map" { title = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", title); print "\"" title "\"" }' \
-    "$E2E_TMP/watch.log" | sort -u
+  awk "$TITLE_OF"' $2 == "map" { print "\"" title_of() "\"" }' "$E2E_TMP/watch.log" | sort -u
 }
 
-# wait_event KIND NAME TIMEOUT: waits for that event; prints it as event does, or fails.
+# wait_event KIND NAME TIMEOUT: waits for the first event of that kind (map/unmap) of a window of
+# that title; sets EV_TIME (s since the launch) and EV_ID, or fails.
 wait_event() {
   local end line
   end=$(deadline "$3")
-  until line=$(event "$1" "$2") && [ -n "$line" ]; do
+  while :; do
+    line=$(awk -v t0="$FW_T0" -v kind="$1" -v name="$2" "$TITLE_OF"'
+      $2 == kind && title_of() == name { printf "%.3f %s\n", $1 - t0, $3; exit }' \
+      "$E2E_TMP/watch.log")
+    [ -n "$line" ] && break
     past "$end" && die "no $1 of the window '$2' within $3 s"
     sleep 0.02
   done
-  echo "$line"
+  read -r EV_TIME EV_ID <<<"$line"
 }
 
-# wait_exit TIMEOUT: waits for the program to end; sets FW_STATUS and FW_EXIT (s since launch),
-# or fails (and the clean-up kills it).
+# wait_exit TIMEOUT: waits for the program to end; sets FW_STATUS and FW_EXIT (s since the
+# launch), or fails (and the clean-up kills it).
 wait_exit() {
   local end
   end=$(deadline "$1")
@@ -200,50 +214,65 @@ wait_exit() {
   FW_PID=
 }
 
-# frame ID: the top-level window (the window manager's frame) that holds the window ID.
+running() { kill -0 "$FW_PID" 2>/dev/null; }
+
+# frame ID: the top-level window (the window manager's frame, or the window itself) holding ID.
 frame() {
-  local w=$1 parent root
+  local w=$1 parent root depth
   root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
-  while :; do
-    parent=$(xwininfo -children -id "$w" | awk '/Parent window id:/ { print $4 }')
-    [ "$parent" == "$root" ] && break
+  for ((depth = 0; depth < 8; depth++)); do
+    parent=$(xwininfo -children -id "$w" 2>/dev/null | awk '/Parent window id:/ { print $4 }')
+    [ -z "$parent" ] || [ "$parent" == "$root" ] && break
     w=$parent
   done
   echo "$w"
 }
 
-# geometry ID: "X,Y WxH state" of a window, X and Y on the screen.
+# geometry ID: "X,Y WxH STATE" of a window, X and Y on the screen.
 geometry() {
-  xwininfo -id "$1" | awk '
+  xwininfo -id "$1" 2>/dev/null | awk '
     /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
     /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } /Map State:/ { s = $3 }
     END { printf "%s,%s %sx%s %s\n", x, y, w, h, s }'
 }
+position() { geometry "$1" | cut -d' ' -f1; }
+size_and_state() { geometry "$1" | cut -d' ' -f2-; }
+
+title() { xprop -id "$1" _NET_WM_NAME; }
 
 # The program's windows, as "ID TITLE" lines.
 our_windows() {
   local w
   for w in $(xdotool search --class '^fakewipe$' 2>/dev/null); do
-    printf '0x%x %s\n' "$w" "$(xprop -id "$w" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
+    printf '0x%x %s\n' "$w" \
+      "$(xprop -id "$w" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
   done
 }
+
+focused() { printf '0x%x' "$(xdotool getwindowfocus)"; }
 
 # close_box FRAME: the centre of the frame's close box, "X Y" on the screen. openbox puts it at the
 # right end of the title bar: the rightmost small square window near the frame's top edge.
 close_box() {
   local top
-  top=$(geometry "$1" | cut -d' ' -f1 | cut -d, -f2)
+  top=$(position "$1" | cut -d, -f2)
   xwininfo -tree -id "$1" | awk -v top="$top" '
     match($0, /[0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+ +[+-][0-9]+[+-][0-9]+$/) {
       split(substr($0, RSTART), f, /[ x+]+/)
       w = f[1]; h = f[2]; x = f[5]; y = f[6]
-      if (w == h && w >= 8 && w <= 24 && y - top < 24 && x > best) { best = x; bx = x + w / 2; by = y + h / 2 }
+      if (w == h && w >= 8 && w <= 24 && y - top < 24 && x > best) {
+        best = x; cx = x + int(w / 2); cy = y + int(h / 2)
+      }
     }
-    END { if (best) printf "%d %d\n", bx, by }'
+    END { if (best) print cx, cy }'
 }
 
-# click X Y: a real button press and release at that point of the screen.
-click() { xdotool mousemove --sync "$1" "$2" click 1; }
+# click_at ID X Y: a real button press and release at X,Y in the window ID's client area.
+click_at() {
+  local xy
+  xy=$(position "$1")
+  xdotool mousemove --sync $((${xy%,*} + $2)) $((${xy#*,} + $3)) click 1
+}
 
 # shoot ID NAME: a PNG of what the screen shows where the window ID is, into the output directory.
 shoot() {

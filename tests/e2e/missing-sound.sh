@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A missing sound file, in a copy of the built tree: the program shows an error box and none of
-# its windows, names the file on stderr, and ends with 1 once the box is dismissed.
+# its windows, names the file on stderr, and ends with status 1 once the box is dismissed: by a
+# click on OK with no window manager, or by Enter with openbox.
 #   missing-sound.sh ... FILE click|enter
 source "$(dirname "$0")/lib.sh"
 MISSING=$5
@@ -13,15 +14,19 @@ cp "$FW_BIN" "$tree/bin/"
 cp -r "$(dirname "$(dirname "$FW_BIN")")/share" "$tree/"
 rm "$tree/$SOUNDS/$MISSING"
 
-start_x
+case "$DISMISS_BY" in
+  click) start_x --no-wm ;;
+  enter) start_x ;;
+esac
 launch -- "$tree/bin/fakewipe"
-read -r _ box _ _ <<<"$(wait_event map fakewipe 5)"
+wait_event map fakewipe 5
+box=$EV_ID
 sleep 0.3
 case "$DISMISS_BY" in
   click)
     # OK sits centred, 16 px above the bottom edge, 75 × 23.
-    read -r xy size _ <<<"$(geometry "$box")"
-    click $((${xy%,*} + ${size%x*} / 2)) $((${xy#*,} + ${size#*x} - 16 - 12))
+    read -r width height _ <<<"$(size_and_state "$box" | tr x ' ')"
+    click_at "$box" $((width / 2)) $((height - 16 - 12))
     ;;
   enter)
     xdotool windowactivate --sync "$box"
@@ -35,5 +40,5 @@ check "exit status" "$FW_STATUS" 1
 grep -qF "Cannot open sound file \"$tree/$SOUNDS/$MISSING\"" "$E2E_TMP/stderr" &&
   pass "stderr names the file: $(cat "$E2E_TMP/stderr")" ||
   fail "stderr does not name $tree/$SOUNDS/$MISSING: $(cat "$E2E_TMP/stderr")"
-check "windows ever mapped" "$(mapped_titles | tr '\n' ' ')" '"fakewipe" '
+check "windows ever mapped" "$(mapped_titles)" '"fakewipe"'
 finish
