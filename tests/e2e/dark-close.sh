@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_x
-launch
+start_show
 wait_event map "" 32
 dark=$EV_ID
 at 31

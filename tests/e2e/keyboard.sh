@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_x
-launch
+start_show
 wait_event map "Поздравления!" 35
 reveal=$EV_ID
 at 33.5

@@ -33,15 +33,21 @@ timeline() {
 }
 
 cleanup() {
-  local status=$? i
+  local status=$? i w
   trap - EXIT INT TERM
   set +e
+  if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
+    if [ -n "$FW_PID" ] && [ -n "${DISPLAY:-}" ]; then
+      log "the program's windows at the end:"
+      our_windows | while read -r w _; do log "  $w $(geometry "$w") $(title "$w")"; done
+    fi
+  fi
   for i in $FW_PID $E2E_NAP; do kill -KILL "$i" 2>/dev/null; done
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do kill -TERM "${E2E_PIDS[i]}" 2>/dev/null; done
   wait "${E2E_PIDS[@]}" $FW_PID $E2E_NAP 2>/dev/null
   if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
     if [ -f "$E2E_TMP/watch.log" ]; then
-      log "window events (s since launch):"
+      log "window events (s since the show started):"
       timeline >&2
     fi
     if [ -s "$E2E_TMP/stderr" ]; then
@@ -104,7 +110,7 @@ above() {
     fail "$1 is $2, expected over $3"; fi
 }
 
-# Seconds since the program was launched.
+# Seconds since the program was launched (or since the show started, see start_show).
 elapsed() { awk -v a="$FW_T0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }'; }
 
 # deadline SECONDS: the epoch time that many seconds from now; past DEADLINE: whether it is over.
@@ -119,6 +125,8 @@ spawn() {
   setpriv --pdeathsig KILL -- "$@" >"$out" 2>&1 &
   E2E_PIDS+=($!)
 }
+
+openbox_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q ' = 0, 0, '; }
 
 # start_x [--no-wm]: an X server of its own on a free display, then openbox, then the watcher.
 start_x() {
@@ -135,9 +143,11 @@ start_x() {
     mkdir -p "$E2E_TMP/home"
     HOME=$E2E_TMP/home XDG_CONFIG_HOME=$E2E_TMP/home XDG_CACHE_HOME=$E2E_TMP/home \
       XDG_DATA_HOME=$E2E_TMP/home spawn "$E2E_TMP/openbox.log" openbox --sm-disable
+    # openbox names itself the window manager early, and sets the work area once it has read its
+    # configuration and theme, just before it starts managing windows.
     end=$(deadline 10)
-    until wmctrl -m >/dev/null 2>&1 || past "$end"; do sleep 0.02; done
-    wmctrl -m >/dev/null 2>&1 || die "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    until openbox_ready || past "$end"; do sleep 0.02; done
+    openbox_ready || die "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
   fi
   spawn "$E2E_TMP/watch.log" "$FW_WATCH"
   end=$(deadline 10)
@@ -163,6 +173,16 @@ launch() {
   FW_PID=$!
 }
 
+# start_show [VAR=value ...]: launches the program and waits for the warning window; from then on
+# times count from its map, the show's start as seen from outside (FW_LAUNCH: the launch, before).
+start_show() {
+  launch "$@"
+  wait_event map "Операционная система" 10
+  FW_LAUNCH=$EV_TIME
+  FW_T0=$(awk -v a="$FW_T0" -v d="$EV_TIME" 'BEGIN { printf "%.6f", a + d }')
+  log "warning window mapped $FW_LAUNCH s after the launch"
+}
+
 # at SECONDS: sleeps until that long after the launch (in a way the watchdog can interrupt).
 at() {
   local rest
@@ -184,7 +204,7 @@ mapped_titles() {
 }
 
 # wait_event KIND NAME TIMEOUT: waits for the first event of that kind (map/unmap) of a window of
-# that title; sets EV_TIME (s since the launch) and EV_ID, or fails.
+# that title; sets EV_TIME (s since the launch or the show's start) and EV_ID, or fails.
 wait_event() {
   local end line
   end=$(deadline "$3")

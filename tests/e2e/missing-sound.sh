@@ -19,7 +19,7 @@ case "$DISMISS_BY" in
   enter) start_x ;;
 esac
 launch -- "$tree/bin/fakewipe"
-wait_event map fakewipe 5
+wait_event map fakewipe 10
 box=$EV_ID
 sleep 0.3
 case "$DISMISS_BY" in

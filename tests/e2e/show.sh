@@ -7,8 +7,7 @@ WARNING="Операционная система"
 REVEAL="Поздравления!"
 
 start_x
-launch SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/mix.raw"
-wait_event map "$WARNING" 5
+start_show SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/mix.raw"
 warning=$EV_ID
 at 5
 shoot "$warning" warning
@@ -52,10 +51,10 @@ check "exit status" "$FW_STATUS" 0
 
 # SDL's disk driver paces itself by whole milliseconds a buffer, so the recording runs at a steady
 # pace of its own: map its positions to time by its length over the run (the device is opened at
-# the launch and closed at the exit).
+# the launch, before the windows, and closed at the exit). Cue times count from the file's start.
 sound=$("$FW_ONSETS" "$E2E_TMP/mix.raw")
 length=$(awk '$1 == "length" { print $2 }' <<<"$sound")
-pace=$(awk -v l="$length" -v e="$FW_EXIT" 'BEGIN { printf "%.4f", l / e }')
+pace=$(awk -v l="$length" -v e="$FW_EXIT" -v s="$FW_LAUNCH" 'BEGIN { printf "%.4f", l / (e + s) }')
 near "recording's pace (recorded s per s)" "$pace" 1 0.1
 mapfile -t onsets < <(awk -v p="$pace" '$1 == "onset" { printf "%.3f\n", $2 / p }' <<<"$sound")
 check "sounds in the recording" "${#onsets[@]}" 3
@@ -73,5 +72,5 @@ for name in warning reveal; do
 done
 
 log "recording: $(tr '\n' ' ' <<<"$sound")"
-log "window events (s since launch): $(timeline | awk '{ printf "%s %s %s; ", $1, $2, $6 }')"
+log "window events (s since the warning window's map): $(timeline | awk '{ printf "%s %s %s; ", $1, $2, $6 }')"
 finish

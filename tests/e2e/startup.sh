@@ -8,10 +8,8 @@ CLOSE_BY=$5
 WARNING="Операционная система"
 
 start_x
-launch
-wait_event map "$WARNING" 5
+start_show
 warning=$EV_ID
-log "warning window mapped $EV_TIME s after the launch"
 
 check "warning window" "$(geometry "$warning")" "300,169 481x372 IsViewable"
 check "its frame" "$(geometry "$(frame "$warning")")" "300,169 481x372 IsViewable"
@@ -39,9 +37,9 @@ check "congratulations window" "$(size_and_state "${reveal:-none}")" "413x272 Is
 
 # Waiting costs nothing: the ticks repaint a few labels, nothing spins in between.
 cpu() { awk '{ print $14 + $15 }' "/proc/$FW_PID/stat"; }
-at 1.5
+at 1
 before=$(cpu)
-at 3.5
+at 3
 used=$(awk -v a="$before" -v b="$(cpu)" -v hz="$(getconf CLK_TCK)" \
   'BEGIN { print (b - a) * 1000 / hz }')
 below "CPU time over 2 s of ticks (ms)" "$used" 50
