@@ -23,6 +23,7 @@ std::filesystem::path DataDirectory() {
 }  // namespace
 
 Platform DesktopPlatform() {
+  SdlWindowSystem::PrepareProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -10,9 +11,15 @@
 
 namespace fw {
 
-SdlWindowSystem::SdlWindowSystem(const Clock& clock) : clock_(clock) {
+void SdlWindowSystem::PrepareProcess() {
   // Without a UTF-8 locale SDL writes window titles in the C locale and garbles Cyrillic.
   std::setlocale(LC_ALL, "");
+  // The windows read keys, never text: spare Xlib parsing the locale's Compose table (thousands
+  // of lines) when SDL opens its input method. A Compose file the user names still counts.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
+SdlWindowSystem::SdlWindowSystem(const Clock& clock) : clock_(clock) {
   // The software surface: the GL path costs a great deal on machines without a GPU and re-maps
   // the window.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -17,6 +17,9 @@ class SdlWindow;
 // Real windows on the X display, through SDL's software window surface.
 class SdlWindowSystem final : public WindowSystem {
  public:
+  // Settings of the whole process that SDL reads as it starts. Call it first, before any other
+  // thread starts: it sets the locale and the environment.
+  static void PrepareProcess();
   // Throws std::runtime_error when there is no display to open.
   explicit SdlWindowSystem(const Clock& clock);
   ~SdlWindowSystem() override;
