@@ -27,6 +27,9 @@ Platform DesktopPlatform() {
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
+  // The forms' labels measure their text as soon as they are built: load the font configuration
+  // while SDL starts.
+  platform.fonts->Preload();
   platform.driveRoot = DataDirectory();
   try {
     platform.windows = std::make_unique<SdlWindowSystem>(*platform.clock);

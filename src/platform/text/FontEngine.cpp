@@ -26,6 +26,8 @@ class FontEngine::Impl {
     FT_Property_Set(library, "truetype", "interpreter-version", &version);
   }
 
+  void Preload() { resolver_.Preload(); }
+
   SizedFace& Face(const FontSpec& font) {
     if (font.height <= 0) {
       throw std::runtime_error("Font \"" + font.name + "\" needs a positive height, not " +
@@ -53,6 +55,8 @@ class FontEngine::Impl {
 
 FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
 FontEngine::~FontEngine() = default;
+
+void FontEngine::Preload() { impl_->Preload(); }
 
 TextExtent FontEngine::Measure(const FontSpec& font, std::string_view utf8) {
   SizedFace& face = impl_->Face(font);

@@ -30,6 +30,9 @@ class FontEngine {
   FontEngine(const FontEngine&) = delete;
   FontEngine& operator=(const FontEngine&) = delete;
 
+  // Starts loading the font configuration now, on a thread of its own, for the first use to find.
+  void Preload();
+
   TextExtent Measure(const FontSpec& font, std::string_view utf8);
   // The baseline's distance from the top of a text cell.
   int Ascent(const FontSpec& font);

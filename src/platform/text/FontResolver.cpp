@@ -23,7 +23,15 @@ std::string Describe(const std::string& name, bool bold, bool italic) {
 void FontResolver::ConfigCloser::operator()(FcConfig* config) const { FcConfigDestroy(config); }
 
 FontResolver::FontResolver() = default;
-FontResolver::~FontResolver() = default;
+
+FontResolver::~FontResolver() {
+  if (loading_.valid()) config_.reset(loading_.get());
+}
+
+void FontResolver::Preload() {
+  if (config_ || loading_.valid()) return;
+  loading_ = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
+}
 
 const FontFile& FontResolver::Resolve(const std::string& name, bool bold, bool italic) {
   auto key = std::make_tuple(name, bold, italic);
@@ -35,7 +43,7 @@ const FontFile& FontResolver::Resolve(const std::string& name, bool bold, bool i
 
 FontFile FontResolver::Match(const std::string& name, bool bold, bool italic) {
   if (!config_) {
-    config_.reset(FcInitLoadConfigAndFonts());
+    config_.reset(loading_.valid() ? loading_.get() : FcInitLoadConfigAndFonts());
     if (!config_) throw std::runtime_error("Cannot load the fontconfig configuration");
   }
   PatternPtr pattern(FcPatternCreate());

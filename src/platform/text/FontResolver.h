@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@ struct FontFile {
 };
 
 // Finds the font file fontconfig would use for a Windows face name in a given style. Loads the
-// fontconfig configuration on the first lookup, not on construction, and asks fontconfig once per
-// (name, bold, italic).
+// fontconfig configuration on the first lookup (or ahead of it, on a thread, after Preload), not
+// on construction, and asks fontconfig once per (name, bold, italic).
 class FontResolver {
  public:
   FontResolver();
@@ -26,6 +27,8 @@ class FontResolver {
   FontResolver(const FontResolver&) = delete;
   FontResolver& operator=(const FontResolver&) = delete;
 
+  // Starts loading the configuration on a thread of its own; the first lookup waits for it.
+  void Preload();
   // Throws std::runtime_error naming the face when fontconfig finds no file for it.
   const FontFile& Resolve(const std::string& name, bool bold, bool italic);
 
@@ -36,6 +39,7 @@ class FontResolver {
   FontFile Match(const std::string& name, bool bold, bool italic);
 
   std::unique_ptr<FcConfig, ConfigCloser> config_;
+  std::future<FcConfig*> loading_;  // the configuration Preload is loading
   std::map<std::tuple<std::string, bool, bool>, FontFile> resolved_;
 };
 
