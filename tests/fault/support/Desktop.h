@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace fw::fault {
+
+// An X server of our own on a free display (Xvfb picks the number), with openbox or without a
+// window manager, and the input a user would give it.
+class Desktop {
+ public:
+  enum class Manager { Openbox, None };
+  explicit Desktop(Manager manager = Manager::Openbox);
+  ~Desktop();
+
+  const std::string& Display() const { return display_; }
+  // The environment a program on this desktop starts with: nothing of the test's own.
+  std::vector<std::string> Environment(const std::string& home) const;
+
+  void Click(int x, int y) const;
+  // Ends the X server at once, as a crash or a logout would.
+  void KillServer();
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Process> server_;
+  std::unique_ptr<Process> manager_;
+  std::string display_;
+};
+
+}  // namespace fw::fault

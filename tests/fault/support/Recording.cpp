@@ -1,0 +1,95 @@
+#include "support/Recording.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fw::fault {
+
+namespace {
+
+constexpr std::size_t kCheckFrames = 2205;  // 50 ms
+
+std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {
+  if (at + size > bytes.size()) throw std::runtime_error("chunk runs past the end of the file");
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+Samples ToSamples(const std::string& bytes, std::size_t at, std::size_t length) {
+  Samples samples(length / 2);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(Little(bytes, at + 2 * i, 2));
+  return samples;
+}
+
+// Frames of the recording from `at` that equal the cue's from `from`.
+std::size_t Matching(const Samples& recording, std::size_t at, const Samples& cue,
+                     std::size_t from) {
+  std::size_t n = 0;
+  while (2 * (at + n) + 1 < recording.size() && 2 * (from + n) + 1 < cue.size() &&
+         std::abs(recording[2 * (at + n)] - cue[2 * (from + n)]) <= 1 &&
+         std::abs(recording[2 * (at + n) + 1] - cue[2 * (from + n) + 1]) <= 1)
+    ++n;
+  return n;
+}
+
+}  // namespace
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+Samples ReadRawRecording(const std::filesystem::path& path) {
+  const std::string bytes = ReadText(path);
+  return ToSamples(bytes, 0, bytes.size() & ~std::size_t{3});
+}
+
+Samples ReadCue(const std::filesystem::path& path) {
+  const std::string bytes = ReadText(path);
+  if (bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    throw std::runtime_error(path.string() + " is not a RIFF WAVE file");
+  bool stereo16 = false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const std::uint32_t length = Little(bytes, at + 4, 4);
+    if (id == "fmt ") {
+      stereo16 = Little(bytes, at + 8, 2) == 1 && Little(bytes, at + 10, 2) == 2 &&
+                 Little(bytes, at + 12, 4) == 44100 && Little(bytes, at + 22, 2) == 16;
+    } else if (id == "data") {
+      if (!stereo16) throw std::runtime_error(path.string() + " is not 16-bit stereo 44.1 kHz");
+      return ToSamples(bytes, at + 8, std::min<std::size_t>(length, bytes.size() - at - 8));
+    }
+    at += 8 + length + (length & 1);
+  }
+  throw std::runtime_error(path.string() + " has no data");
+}
+
+int CountStarts(const Samples& recording, const Samples& cue) {
+  // Silence before the cue's first sound matches silence anywhere: compare from its first sound.
+  std::size_t first = 0;
+  while (2 * first + 1 < cue.size() && cue[2 * first] == 0 && cue[2 * first + 1] == 0) ++first;
+  int starts = 0;
+  for (std::size_t at = 0; 2 * at + 1 < recording.size();) {
+    const std::size_t n = Matching(recording, at, cue, first);
+    if (n >= kCheckFrames) {
+      ++starts;
+      at += n;
+    } else {
+      ++at;
+    }
+  }
+  return starts;
+}
+
+}  // namespace fw::fault

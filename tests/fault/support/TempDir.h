@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace fw::fault {
+
+// A fresh directory for one test, removed with everything in it afterwards. Tests run in parallel
+// processes, so each gets its own.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& what) {
+    std::string name = (std::filesystem::temp_directory_path() / ("fw-fault-" + what + ".XXXXXX"));
+    if (!mkdtemp(name.data())) throw std::runtime_error("cannot create a directory in /tmp");
+    path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace fw::fault
