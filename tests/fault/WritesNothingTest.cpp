@@ -65,7 +65,8 @@ TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
   // A cache the program wrote for our throw-away font dir is junk on the machine: report it and
   // take it away again.
   for (const fs::path& file : SystemFontCaches()) {
-    if (caches.contains(file) || ReadText(file).find(show.Dir().string()) == std::string::npos)
+    if (caches.contains(file) ||
+        ReadText(file).find(show.Dir().path().string()) == std::string::npos)
       continue;
     ADD_FAILURE() << "the program wrote " << file;
     fs::remove(file);
