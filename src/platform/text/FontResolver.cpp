@@ -18,6 +18,21 @@ std::string Describe(const std::string& name, bool bold, bool italic) {
   return "\"" + name + "\" (" + style + ")";
 }
 
+// The system's fonts and configuration only. Left to look in the home, fontconfig also scans the
+// user's font directories and writes a cache for each whose cache is stale (in the home, or for
+// root in the system's cache directory), and the program writes nothing. The labels also keep the
+// system fonts' sizes, whatever the user's own configuration makes of "Arial".
+// (FcInitLoadConfigAndFonts would swap a configuration that names no cache directory for
+// fontconfig's built-in one once the home is out of bounds.)
+FcConfig* LoadConfig() {
+  FcConfigEnableHome(FcFalse);
+  FcConfig* config = FcConfigCreate();
+  if (config && FcConfigParseAndLoad(config, nullptr, FcTrue) && FcConfigBuildFonts(config))
+    return config;
+  if (config) FcConfigDestroy(config);
+  return nullptr;
+}
+
 }  // namespace
 
 void FontResolver::ConfigCloser::operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -30,7 +45,7 @@ FontResolver::~FontResolver() {
 
 void FontResolver::Preload() {
   if (config_ || loading_.valid()) return;
-  loading_ = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
+  loading_ = std::async(std::launch::async, LoadConfig);
 }
 
 const FontFile& FontResolver::Resolve(const std::string& name, bool bold, bool italic) {
@@ -43,7 +58,7 @@ const FontFile& FontResolver::Resolve(const std::string& name, bool bold, bool i
 
 FontFile FontResolver::Match(const std::string& name, bool bold, bool italic) {
   if (!config_) {
-    config_.reset(loading_.valid() ? loading_.get() : FcInitLoadConfigAndFonts());
+    config_.reset(loading_.valid() ? loading_.get() : LoadConfig());
     if (!config_) throw std::runtime_error("Cannot load the fontconfig configuration");
   }
   PatternPtr pattern(FcPatternCreate());
