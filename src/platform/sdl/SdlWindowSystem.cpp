@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,13 @@ void SdlWindowSystem::PrepareProcess() {
   // The windows read keys, never text: spare Xlib parsing the locale's Compose table (thousands
   // of lines) when SDL opens its input method. A Compose file the user names still counts.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // SDL connects to the session bus as it starts (for input methods and the screensaver). Where
+  // none runs, libdbus would launch one with dbus-launch: a daemon that outlives the show and
+  // writes under ~/.dbus. With no bus to be found, name an address that reaches none instead.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  if (!(runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)))
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 SdlWindowSystem::SdlWindowSystem(const Clock& clock) : clock_(clock) {
@@ -25,6 +33,9 @@ SdlWindowSystem::SdlWindowSystem(const Clock& clock) : clock_(clock) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that gives a window the focus is a click too, as on the desktop the program was
+  // written for; SDL would drop it, and the first click on an unfocused reveal's OK do nothing.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no X display (") + SDL_GetError() + ")");
