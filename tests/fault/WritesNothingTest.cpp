@@ -71,7 +71,7 @@ TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
     ADD_FAILURE() << "the program wrote " << file;
     fs::remove(file);
   }
-  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(show.Dir() / "home"), {}), 5)
+  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(show.Dir() / "home"), {}), 4)
       << "the home holds more than the font we put there";
 }
 
