@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole show, its sound recorded: the windows change on time and in place, each cue sounds on
-# time, a click on the second line moves the congratulations window, a click on OK ends the
-# program with status 0. Screenshots of the three windows as they appear go to the output directory.
+# time and in full, a click on the second line moves the congratulations window, a click on OK
+# ends the program with status 0. Screenshots of the three windows as they appear go to the output
+# directory.
 source "$(dirname "$0")/lib.sh"
 WARNING="Операционная система"
 REVEAL="Поздравления!"
@@ -44,7 +45,8 @@ until [ "$(position "$outer")" == "305,214" ] || past "$end"; do sleep 0.02; don
 check "frame position after the click" "$(position "$outer")" "305,214"
 check "client size after the click" "$(size_and_state "$reveal")" "413x272 IsViewable"
 
-# OK: 97 × 25 at 152,216.
+# OK: 97 × 25 at 152,216; once the fanfare has played out.
+at 35.8
 click_at "$reveal" $((152 + 48)) $((216 + 12))
 wait_exit 2
 check "exit status" "$FW_STATUS" 0
@@ -52,15 +54,23 @@ check "exit status" "$FW_STATUS" 0
 # SDL's disk driver paces itself by whole milliseconds a buffer, so the recording runs at a steady
 # pace of its own: map its positions to time by its length over the run (the device is opened at
 # the launch, before the windows, and closed at the exit). Cue times count from the file's start.
+# Each cue is told by its length (in samples, so unscaled) and peak, as its own file has them.
 sound=$("$FW_ONSETS" "$E2E_TMP/mix.raw")
 length=$(awk '$1 == "length" { print $2 }' <<<"$sound")
 pace=$(awk -v l="$length" -v e="$FW_EXIT" -v s="$FW_LAUNCH" 'BEGIN { printf "%.4f", l / (e + s) }')
 near "recording's pace (recorded s per s)" "$pace" 1 0.1
-mapfile -t onsets < <(awk -v p="$pace" '$1 == "onset" { printf "%.3f\n", $2 / p }' <<<"$sound")
-check "sounds in the recording" "${#onsets[@]}" 3
+mapfile -t cues < <(awk -v p="$pace" '$1 == "onset" { printf "%.3f %s %s\n", $2 / p, $3, $4 }' \
+  <<<"$sound")
+check "sounds in the recording" "${#cues[@]}" 3
+sounds=$(dirname "$(dirname "$FW_BIN")")/share/fakewipe/d/My\ progects\ and\ video/Program/sounds
+files=(floor3 expmedium2 50x50)
 expected=(23 30 33)
 for i in 0 1 2; do
-  near "cue $((i + 1)) at (s)" "${onsets[i]:-none}" "${expected[i]}" 0.5
+  read -r at long peak <<<"${cues[i]:-none none none}"
+  read -r _ _ _ _ own_long own_peak <<<"$("$FW_ONSETS" "$sounds/${files[i]}.wav" | tr '\n' ' ')"
+  near "cue $((i + 1)) at (s)" "$at" "${expected[i]}" 0.5
+  near "cue $((i + 1)) length (s, ${files[i]}.wav)" "$long" "$own_long" 0.1
+  near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
 done
 
 # What the screenshots show: the dark window is all RGB 64,64,64; the others are painted.

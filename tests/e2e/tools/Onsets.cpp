@@ -1,6 +1,6 @@
 // Finds where sounds start in a raw recording of the mix (S16LE, stereo, 44.1 kHz, as SDL's disk
-// audio driver writes it): prints the length of the recording, then one line per run of sound
-// that follows at least a quarter second of silence.
+// audio driver writes it), or in a wave file of that format: prints the length of the recording,
+// then one line per run of sound that follows at least a quarter second of silence.
 //
 //   length <seconds>
 //   onset <seconds from the start> <seconds long> <peak 0..1>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -20,6 +21,23 @@ constexpr int kWindow = kRate / 200;  // 5 ms
 // -40 dBFS: well under any cue, well over dither or rounding.
 constexpr int kThreshold = 328;
 constexpr int kSilentWindows = 50;  // 250 ms
+
+uint32_t Le32(const std::vector<char>& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+// Where the samples start: after the chunks before "data" in a wave file, at 0 in a raw one.
+size_t DataStart(const std::vector<char>& b) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return 0;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    if (std::memcmp(b.data() + at, "data", 4) == 0) return at + 8;
+    at += 8 + Le32(b, at + 4) + (Le32(b, at + 4) & 1);
+  }
+  return b.size();
+}
 
 }  // namespace
 
@@ -34,10 +52,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t frames = bytes.size() / (2 * kChannels);
+  size_t first = DataStart(bytes);
+  size_t frames = (bytes.size() - first) / (2 * kChannels);
   auto sample = [&](size_t i) {
-    return static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    size_t at = first + 2 * i;
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                                (static_cast<uint8_t>(bytes[at + 1]) << 8));
   };
   std::printf("length %.3f\n", static_cast<double>(frames) / kRate);
 
