@@ -11,7 +11,7 @@ at 31
 wmctrl -i -c "$dark"
 wait_event unmap "" 2
 near "dark window hidden at (s)" "$EV_TIME" 31 0.7
-running && pass "the program runs on" || fail "the program ended"
+if running; then pass "the program runs on"; else fail "the program ended"; fi
 
 wait_event map "Поздравления!" 4
 reveal=$EV_ID

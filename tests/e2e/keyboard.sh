@@ -13,7 +13,7 @@ xdotool key Tab
 sleep 0.2
 xdotool key Tab
 sleep 0.3
-running && pass "Tab leaves the window open" || fail "Tab closed the window"
+if running; then pass "Tab leaves the window open"; else fail "Tab closed the window"; fi
 xdotool key space
 wait_exit 2
 check "exit status" "$FW_STATUS" 0

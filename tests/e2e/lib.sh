@@ -47,7 +47,7 @@ cleanup() {
   wait "${E2E_PIDS[@]}" $FW_PID $E2E_NAP 2>/dev/null
   if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
     if [ -f "$E2E_TMP/watch.log" ]; then
-      log "window events (s since the show started):"
+      log "window events (s since the launch, or the show's start once it began):"
       timeline >&2
     fi
     if [ -s "$E2E_TMP/stderr" ]; then
@@ -137,7 +137,8 @@ start_x() {
   end=$(deadline 10)
   until [ "$(wc -l <"$number")" -ge 1 ] || past "$end"; do sleep 0.02; done
   [ -s "$number" ] || die "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-  export DISPLAY=:$(head -n1 "$number")
+  DISPLAY=:$(head -n1 "$number")
+  export DISPLAY
   if [ "${1:-}" != "--no-wm" ]; then
     # A home of its own, so openbox reads the system's default configuration and writes nowhere.
     mkdir -p "$E2E_TMP/home"
@@ -196,7 +197,8 @@ at() {
 
 # The title in a line of the watcher's log: what follows the time, event, id and two geometries
 # ("" for the untitled dark window).
-TITLE_OF='function title_of(t, i) { t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", t); return t }'
+TITLE_OF='function title_of(t, i) {
+  t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", t); return t }'
 
 # mapped_titles: the titles of every window of the program ever mapped, quoted, one a line.
 mapped_titles() {

@@ -37,8 +37,10 @@ esac
 wait_exit 2
 check "exit status" "$FW_STATUS" 1
 
-grep -qF "Cannot open sound file \"$tree/$SOUNDS/$MISSING\"" "$E2E_TMP/stderr" &&
-  pass "stderr names the file: $(cat "$E2E_TMP/stderr")" ||
+if grep -qF "Cannot open sound file \"$tree/$SOUNDS/$MISSING\"" "$E2E_TMP/stderr"; then
+  pass "stderr names the file: $(cat "$E2E_TMP/stderr")"
+else
   fail "stderr does not name $tree/$SOUNDS/$MISSING: $(cat "$E2E_TMP/stderr")"
+fi
 check "windows ever mapped" "$(mapped_titles)" '"fakewipe"'
 finish

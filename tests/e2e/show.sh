@@ -66,21 +66,22 @@ sounds=$(dirname "$(dirname "$FW_BIN")")/share/fakewipe/d/My\ progects\ and\ vid
 files=(floor3 expmedium2 50x50)
 expected=(23 30 33)
 for i in 0 1 2; do
-  read -r at long peak <<<"${cues[i]:-none none none}"
+  read -r onset long peak <<<"${cues[i]:-none none none}"
   read -r _ _ _ _ own_long own_peak <<<"$("$FW_ONSETS" "$sounds/${files[i]}.wav" | tr '\n' ' ')"
-  near "cue $((i + 1)) at (s)" "$at" "${expected[i]}" 0.5
+  near "cue $((i + 1)) at (s)" "$onset" "${expected[i]}" 0.5
   near "cue $((i + 1)) length (s, ${files[i]}.wav)" "$long" "$own_long" 0.1
   near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
 done
 
 # What the screenshots show: the dark window is all RGB 64,64,64; the others are painted.
+range='%k %[fx:int(255*minima+0.5)] %[fx:int(255*maxima+0.5)]'
 check "dark window's colours (count, darkest, lightest)" \
-  "$(convert "$FW_OUT/dark.png" -format '%k %[fx:int(255*minima+0.5)] %[fx:int(255*maxima+0.5)]' info:)" \
-  "1 64 64"
+  "$(convert "$FW_OUT/dark.png" -format "$range" info:)" "1 64 64"
 for name in warning reveal; do
   above "colours in the $name window" "$(convert "$FW_OUT/$name.png" -format %k info:)" 10
 done
 
 log "recording: $(tr '\n' ' ' <<<"$sound")"
-log "window events (s since the warning window's map): $(timeline | awk '{ printf "%s %s %s; ", $1, $2, $6 }')"
+log "window events (s since the warning window's map):" \
+  "$(timeline | awk '{ printf "%s %s %s; ", $1, $2, $6 }')"
 finish

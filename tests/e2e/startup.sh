@@ -21,7 +21,7 @@ esac
 check "its title" "$(title "$warning")" "_NET_WM_NAME(UTF8_STRING) = \"$WARNING\""
 
 # The two others: created at start-up, not shown.
-dark= reveal= count=0
+dark='' reveal='' count=0
 while read -r w name; do
   count=$((count + 1))
   case "$w:$name" in
