@@ -10,7 +10,8 @@ REVEAL="Поздравления!"
 start_x
 start_show SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/mix.raw"
 warning=$EV_ID
-at 5
+# Between ticks (the countdown and the blinking change on whole and half seconds): a steady picture.
+at 5.25
 shoot "$warning" warning
 
 wait_event unmap "$WARNING" 32

@@ -35,14 +35,16 @@ check "the program's windows" "$count" 3
 check "dark window" "$(geometry "${dark:-none}")" "0,0 1024x750 IsUnMapped"
 check "congratulations window" "$(size_and_state "${reveal:-none}")" "413x272 IsUnMapped"
 
-# Waiting costs nothing: the ticks repaint a few labels, nothing spins in between.
-cpu() { awk '{ print $14 + $15 }' "/proc/$FW_PID/stat"; }
+# Waiting costs nothing: the ticks (four a second) repaint a few labels, and the event loop sleeps
+# in between rather than polling. CPU time of all threads, in ns; wake-ups of the main thread.
+cpu() { cat /proc/"$FW_PID"/task/*/schedstat | awk '{ ns += $1 } END { print ns }'; }
+wakeups() { awk '{ print $3 }' "/proc/$FW_PID/schedstat"; }
 at 1
-before=$(cpu)
+cpu_before=$(cpu) wakeups_before=$(wakeups)
 at 3
-used=$(awk -v a="$before" -v b="$(cpu)" -v hz="$(getconf CLK_TCK)" \
-  'BEGIN { print (b - a) * 1000 / hz }')
-below "CPU time over 2 s of ticks (ms)" "$used" 50
+below "CPU time over 2 s of ticks (ms)" \
+  "$(awk -v a="$cpu_before" -v b="$(cpu)" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')" 50
+below "main thread's wake-ups over 2 s" "$(($(wakeups) - wakeups_before))" 40
 
 closed=$(elapsed)
 case "$CLOSE_BY" in
