@@ -1,0 +1,56 @@
+// libFuzzer target: a sound file opened the way the program opens its cues, through
+// SdlMediaSystem::Open on a real file, on SDL's dummy audio driver. Every input must open, or
+// fail with an EMCIDeviceError; anything else escapes and is reported as a crash.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/EMCIDeviceError.h"
+#include "platform/sound/SdlMediaSystem.h"
+
+namespace {
+
+// The input's file, one per fuzzing process, removed at exit.
+class InputFile {
+ public:
+  InputFile() {
+    char name[] = "/tmp/fw-fuzz-wave-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path_ = name;
+  }
+  ~InputFile() { std::remove(path_.c_str()); }
+
+  const std::string& Write(const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path_.c_str(), "wb");
+    if (file) {
+      std::fwrite(data, 1, size, file);
+      std::fclose(file);
+    }
+    return path_;
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static InputFile file;
+  static fw::SdlMediaSystem media;
+  try {
+    media.Open(file.Write(data, size));
+  } catch (const fw::EMCIDeviceError&) {
+  }
+  return 0;
+}
