@@ -1,5 +1,7 @@
 #include "platform/MediaPlayer.h"
 
+#include <stdexcept>
+
 #include "platform/Application.h"
 #include "platform/layout/PropertyValue.h"
 
@@ -20,6 +22,12 @@ void TMediaPlayer::Loaded() {
 
 bool TMediaPlayer::SetProperty(std::string_view name, const PropertyValue& value) {
   if (name == "FileName") {
+    // A name that maps to no file is the description's fault: say where it is.
+    try {
+      Application().MapPath(value.String());
+    } catch (const std::invalid_argument& e) {
+      value.Fail(e.what());
+    }
     SetFileName(value.String());
   } else if (name == "AutoOpen") {
     autoOpen_ = value.Bool();
