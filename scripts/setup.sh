@@ -9,6 +9,7 @@ packages=(
   xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
   libxdamage-dev zenity
   dpkg-dev lintian desktop-file-utils file
+  strace clang-14 libclang-rt-14-dev
 )
 
 missing=()
