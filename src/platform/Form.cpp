@@ -137,7 +137,19 @@ void TForm::CreateHandle() {
 
 void TForm::InvalidateRect(const TRect& rect) {
   if (!visible_) return;
-  invalid_ = invalid_.Union(rect.Intersect(ClientRect()));
+  TRect area = rect.Intersect(ClientRect());
+  if (area.Empty()) return;
+  // Overlapping rectangles become their union, which may overlap others in turn.
+  for (auto it = invalid_.begin(); it != invalid_.end();) {
+    if (it->Intersect(area).Empty()) {
+      ++it;
+    } else {
+      area = area.Union(*it);
+      invalid_.erase(it);
+      it = invalid_.begin();
+    }
+  }
+  invalid_.push_back(area);
 }
 
 void TForm::PaintArea(Canvas& canvas, const TRect& area) const {
@@ -148,12 +160,12 @@ void TForm::PaintArea(Canvas& canvas, const TRect& area) const {
 }
 
 void TForm::PaintInvalid() {
-  if (invalid_.Empty() || !visible_ || !peer_) return;
-  TRect area = invalid_;
-  invalid_ = {};
+  if (invalid_.empty() || !visible_ || !peer_) return;
+  std::vector<TRect> areas = std::move(invalid_);
+  invalid_.clear();
   Canvas canvas = peer_->Surface();
-  PaintArea(canvas, area);
-  peer_->Present(area);
+  for (const TRect& area : areas) PaintArea(canvas, area);
+  peer_->Present(areas);
 }
 
 void TForm::PaintTo(Canvas& canvas) const { PaintArea(canvas, ClientRect()); }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Control.h"
 #include "platform/WindowSystem.h"
@@ -63,7 +64,7 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   WindowPeer* Peer() const { return peer_.get(); }
 
   void InvalidateRect(const TRect& rect);
-  bool PaintPending() const { return !invalid_.Empty(); }
+  bool PaintPending() const { return !invalid_.empty(); }
   // Puts whatever changed on the screen.
   void PaintInvalid();
   // Paints the whole client area onto the canvas (snapshots).
@@ -117,7 +118,9 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   TColor color_ = clBtnFace;
   TFont font_;
   bool visible_ = false;
-  TRect invalid_;
+  // What needs painting, as rectangles that do not overlap: each tick changes a few small,
+  // scattered controls, and one rectangle around them all would repaint most of the window.
+  std::vector<TRect> invalid_;
   TControl* activeControl_ = nullptr;
   TControl* pressed_ = nullptr;
   std::map<std::string, Field, std::less<>> fields_;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Geometry.h"
@@ -50,8 +51,8 @@ class WindowPeer {
   virtual void BringToFront() = 0;
   // The client area's pixels, valid until the next call on this peer.
   virtual Canvas Surface() = 0;
-  // Puts the given part of the surface on the screen.
-  virtual void Present(const TRect& rect) = 0;
+  // Puts the given parts of the surface on the screen, all at once.
+  virtual void Present(const std::vector<TRect>& rects) = 0;
 };
 
 class WindowSystem {

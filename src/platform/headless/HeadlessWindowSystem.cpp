@@ -37,7 +37,7 @@ Canvas HeadlessWindow::Surface() {
   return Canvas(pixels_.data(), params_.clientWidth, params_.clientHeight, params_.clientWidth);
 }
 
-void HeadlessWindow::Present(const TRect&) { ++presents_; }
+void HeadlessWindow::Present(const std::vector<TRect>&) { ++presents_; }
 
 std::unique_ptr<WindowPeer> HeadlessWindowSystem::CreateWindow(const WindowParams& params,
                                                                WindowEventSink& sink) {

@@ -24,7 +24,7 @@ class HeadlessWindow final : public WindowPeer {
   void SetVisible(bool visible) override;
   void BringToFront() override;
   Canvas Surface() override;
-  void Present(const TRect& rect) override;
+  void Present(const std::vector<TRect>& rects) override;
 
   const WindowParams& Params() const { return params_; }
   bool Mapped() const { return mapped_; }

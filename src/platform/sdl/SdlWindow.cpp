@@ -115,19 +115,22 @@ Canvas SdlWindow::Surface() {
   return Canvas(shadow_.data(), surface->w, surface->h, surface->w);
 }
 
-void SdlWindow::Present(const TRect& rect) {
-  SDL_Rect r{rect.left, rect.top, rect.Width(), rect.Height()};
+void SdlWindow::Present(const std::vector<TRect>& rects) {
+  std::vector<SDL_Rect> parts;
+  for (const TRect& rect : rects)
+    parts.push_back({rect.left, rect.top, rect.Width(), rect.Height()});
   if (!shadow_.empty()) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
         shadow_.data(), surface->w, surface->h, 32, surface->w * 4, SDL_PIXELFORMAT_RGB888);
     if (from) {
-      SDL_BlitSurface(from, &r, surface, &r);
+      for (SDL_Rect& r : parts) SDL_BlitSurface(from, &r, surface, &r);
       SDL_FreeSurface(from);
     }
   }
-  SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  // One update for all of them: SDL waits for the X server once per call.
+  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
 }
 
 }  // namespace fw

@@ -23,7 +23,7 @@ class SdlWindow final : public WindowPeer {
   void SetVisible(bool visible) override;
   void BringToFront() override;
   Canvas Surface() override;
-  void Present(const TRect& rect) override;
+  void Present(const std::vector<TRect>& rects) override;
 
   WindowEventSink& Sink() { return sink_; }
   Display* XDisplay() const { return display_; }
