@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian 12 machine, builds, and runs every test: unit, in-process and
-# end-to-end tests through CTest, then the Debian package's build, lint, install and removal.
+# Sets everything up on a fresh Debian 12 machine, builds, and runs every test: unit, in-process,
+# end-to-end and fault tests through CTest; the unit and in-process tests again under sanitizers;
+# the fuzzers for a bounded time; the Debian package's build, lint, install and removal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -9,4 +10,6 @@ bash scripts/build.sh build
 jobs=$(nproc)
 [ "$jobs" -lt 8 ] && jobs=8
 ctest --test-dir build --output-on-failure -j"$jobs"
+bash scripts/sanitize.sh build-asan
+bash scripts/fuzz.sh 30 build-fuzz
 bash scripts/package-check.sh build-pkg
