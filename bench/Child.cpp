@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -58,6 +59,20 @@ ProcessStatus Child::Snapshot() const {
   }
   if (status.threads == 0) throw std::runtime_error(name_ + " is no longer running");
   return status;
+}
+
+ThreadTimes Child::Threads() const {
+  ThreadTimes times;
+  std::error_code ignored;
+  const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+    std::ifstream file(task.path() / "schedstat");
+    long long ns = 0;  // time on the CPU, the first field
+    if (!(file >> ns)) continue;
+    (task.path().filename() == std::to_string(pid_) ? times.main : times.others) +=
+        std::chrono::nanoseconds(ns);
+  }
+  return times;
 }
 
 std::chrono::microseconds Child::Stop() {

@@ -16,6 +16,12 @@ struct ProcessStatus {
   int threads = 0;
 };
 
+// CPU time (user + system) so far of the threads still running.
+struct ThreadTimes {
+  std::chrono::nanoseconds main{};    // the process's first thread
+  std::chrono::nanoseconds others{};  // every other live thread
+};
+
 // A program the benchmark started and will end. Its output goes to `log` (or nowhere); its input
 // is a pipe that stays open and silent until it is stopped (a progress dialog ends at end of
 // input).
@@ -30,6 +36,7 @@ class Child {
   bool Running();
   // Throws if the program is gone.
   ProcessStatus Snapshot() const;
+  ThreadTimes Threads() const;
   // Ends it (SIGTERM, then SIGKILL) and returns the CPU time (user + system, all threads) it used.
   std::chrono::microseconds Stop();
 

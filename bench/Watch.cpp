@@ -3,11 +3,13 @@
 //
 //   fw_watch start [--quiet MS] [--log FILE] -- PROGRAM ARGS...
 //     start-up: the time from exec to the first window mapped and to the last drawing before the
-//     screen has been quiet for MS (default 400) milliseconds; then the peak RSS and threads.
+//     screen has been quiet for MS (default 400) milliseconds; then the peak RSS and threads, and
+//     the CPU time used by then (and during the quiet).
 //   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] -- PROGRAM ARGS... [--peer PEER ARGS...]
 //     a whole show: from exec until the window titled REVEAL is mapped and drawn; the CPU time of
-//     PROGRAM and of PEER (started and ended with it); the repaints of the window titled WARNING
-//     while it is shown, against the 500 ms grid of its first repaint.
+//     PROGRAM (all of it, and of its main thread and its other live threads) and of PEER (started
+//     and ended with it); the repaints of the window titled WARNING while it is shown, against
+//     the 500 ms grid of its first repaint.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +92,10 @@ int Start(const Options& o) {
   }
   const Clock::time_point drawn = AwaitQuiet(screen, child, map->at, o.quiet, deadline);
   const ProcessStatus status = child.Snapshot();
-  child.Stop();
-  std::printf("map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d\n", Ms(map->at - child.Started()),
-              Ms(drawn - child.Started()), status.peakRssKib, status.threads);
+  const double cpu = Ms(child.Stop());
+  std::printf("map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d cpu_ms=%.3f\n",
+              Ms(map->at - child.Started()), Ms(drawn - child.Started()), status.peakRssKib,
+              status.threads, cpu);
   return 0;
 }
 
@@ -156,14 +159,15 @@ int Show(const Options& o) {
     }
   }
   const Clock::time_point revealed = AwaitQuiet(screen, child, Clock::now(), o.quiet, deadline);
+  const ThreadTimes threads = child.Threads();
   const double cpu = Ms(child.Stop());
   const double peerCpu = peer ? Ms(peer->Stop()) : 0.0;
   const Grid grid = OnGrid(repaints);
   std::printf(
-      "wall_ms=%.1f cpu_ms=%.3f peer_cpu_ms=%.3f repaints=%d grid_mean_ms=%.3f grid_max_ms=%.3f "
-      "grid_drift_ms=%.3f\n",
-      Ms(revealed - child.Started()), cpu, peerCpu, grid.repaints, grid.meanMs, grid.maxMs,
-      grid.driftMs);
+      "wall_ms=%.1f cpu_ms=%.3f main_cpu_ms=%.3f threads_cpu_ms=%.3f peer_cpu_ms=%.3f repaints=%d "
+      "grid_mean_ms=%.3f grid_max_ms=%.3f grid_drift_ms=%.3f\n",
+      Ms(revealed - child.Started()), cpu, Ms(threads.main), Ms(threads.others), peerCpu,
+      grid.repaints, grid.meanMs, grid.maxMs, grid.driftMs);
   return 0;
 }
 

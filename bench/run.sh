@@ -272,39 +272,44 @@ report() {
   echo
   echo "Start-up: from exec to the last drawing on the screen before it has been quiet for 400 ms, seen"
   echo "through the X server (map events and DAMAGE on the root window). Peak RSS (VmHWM) and threads"
-  echo "once drawn."
+  echo "once drawn; CPU (user + system, all threads) from exec to the end of the quiet."
   echo
-  echo "| WM | program | start-up | × xmessage | first map | peak RSS | × xmessage | threads |"
-  echo "|---|---|---|---|---|---|---|---|"
-  local prog x_start x_rss start rss
+  echo "| WM | program | start-up | × xmessage | first map | peak RSS | × xmessage | threads | CPU | × xmessage |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
+  local prog x_start x_rss x_cpu start rss cpu
   for cfg in "${configs[@]}"; do
     x_start=$(median drawn_ms phase=start cfg=$cfg prog=xmessage)
     x_rss=$(median rss_kib phase=start cfg=$cfg prog=xmessage)
+    x_cpu=$(median cpu_ms phase=start cfg=$cfg prog=xmessage)
     for prog in "${programs[@]}"; do
       start=$(median drawn_ms phase=start cfg=$cfg prog=$prog)
       rss=$(median rss_kib phase=start cfg=$cfg prog=$prog)
+      cpu=$(median cpu_ms phase=start cfg=$cfg prog=$prog)
       echo "| $(label $cfg) | $(describe $prog) | $(fmt "$start" '%.1f ms') | $(fmt "$(ratio "$start" "$x_start")" '%.2f') |" \
         "$(fmt "$(median map_ms phase=start cfg=$cfg prog=$prog)" '%.1f ms') | $(fmt "$rss" '%.0f KiB') |" \
-        "$(fmt "$(ratio "$rss" "$x_rss")" '%.2f') | $(fmt "$(median threads phase=start cfg=$cfg prog=$prog)" '%.0f') |"
+        "$(fmt "$(ratio "$rss" "$x_rss")" '%.2f') | $(fmt "$(median threads phase=start cfg=$cfg prog=$prog)" '%.0f') |" \
+        "$(fmt "$cpu" '%.1f ms') | $(fmt "$(ratio "$cpu" "$x_cpu")" '%.2f') |"
     done
   done
   echo
   echo "### The whole show"
   echo
   echo "CPU: user + system time of all threads (the kernel's account, collected when the process is"
-  echo "reaped) from exec to the reveal drawn; zenity's pulsating progress dialog ran for the same wall"
-  echo "time on a display of its own. Countdown: each tick's lateness against timer start + k s, logged"
+  echo "reaped) from exec to the reveal drawn, and the part of it spent by the main thread and by the"
+  echo "other threads still running at the end (SDL's audio thread); zenity's pulsating progress dialog"
+  echo "ran for the same wall time on a display of its own. Countdown: each tick's lateness against timer start + k s, logged"
   echo "by the program with a hook on its countdown timer (bench/TickLog.cpp); drift is the last tick's"
   echo "lateness less the first's. Repaints: the warning window's drawing seen from outside, against the"
   echo "500 ms grid laid from its first repaint."
   echo
-  echo "| WM | wall | fakewipe CPU | zenity --progress CPU | × zenity | tick mean | tick max | drift | repaints: off grid mean / max / drift |"
-  echo "|---|---|---|---|---|---|---|---|---|"
+  echo "| WM | wall | fakewipe CPU | main thread | other threads | zenity --progress CPU | × zenity | tick mean | tick max | drift | repaints: off grid mean / max / drift |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|"
   local cpu peer
   for cfg in "${configs[@]}"; do
     cpu=$(median cpu_ms phase=show cfg=$cfg)
     peer=$(median peer_cpu_ms phase=show cfg=$cfg)
     echo "| $(label $cfg) | $(fmt "$(median wall_ms phase=show cfg=$cfg)" '%.0f ms') | $(fmt "$cpu" '%.1f ms') |" \
+      "$(fmt "$(median main_cpu_ms phase=show cfg=$cfg)" '%.1f ms') | $(fmt "$(median threads_cpu_ms phase=show cfg=$cfg)" '%.1f ms') |" \
       "$(fmt "$peer" '%.1f ms') | $(fmt "$(ratio "$cpu" "$peer")" '%.3f') |" \
       "$(fmt "$(median mean_ms phase=ticks cfg=$cfg)" '%.3f ms') | $(fmt "$(median max_ms phase=ticks cfg=$cfg)" '%.3f ms') |" \
       "$(fmt "$(median drift_ms phase=ticks cfg=$cfg)" '%+.3f ms') |" \
