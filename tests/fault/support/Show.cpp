@@ -42,9 +42,13 @@ XWindow Show::WaitFor(const std::string& title, std::chrono::milliseconds limit,
     if (process_->Poll())
       throw std::runtime_error("the program ended (" + process_->Poll()->Describe() +
                                ") while we waited for \"" + title + "\"; stderr: " + Stderr());
-    if (std::chrono::steady_clock::now() > end)
+    if (std::chrono::steady_clock::now() > end) {
+      std::string seen;
+      for (const XWindow& w : windows_->List())
+        seen += " \"" + w.title + "\" " + ToString(w.client) + (w.viewable ? " mapped;" : ";");
       throw std::runtime_error("no window \"" + title + "\" " + (viewable ? "mapped" : "unmapped") +
-                               " in time");
+                               " in time; windows:" + seen + " stderr: " + Stderr());
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

@@ -154,8 +154,11 @@ unsigned long XWindows::FocusedWindow() const {
 }
 
 bool XWindows::HasWindowManager() const {
-  return Property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
-      .has_value();
+  // openbox names itself before it manages windows; its work area comes once it is ready. A
+  // window mapped in between is never mapped by it, and SDL waits for ever for the map.
+  Window root = DefaultRootWindow(display_);
+  return Property(display_, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).has_value() &&
+         Property(display_, root, "_NET_WORKAREA", XA_CARDINAL).has_value();
 }
 
 }  // namespace fw::fault

@@ -41,6 +41,7 @@ class XWindows {
   std::optional<XWindow> Find(const std::string& title, pid_t pid = 0) const;
   // The pixels of a rectangle of a window's client area, row by row; empty while unreadable.
   std::vector<unsigned long> Pixels(unsigned long window, const Box& area) const;
+  // Whether a window manager runs and is ready to manage windows.
   bool HasWindowManager() const;
 
   // A plain window of the test's own, mapped and given the focus through the window manager, as
