@@ -184,7 +184,8 @@ start_show() {
   log "warning window mapped $FW_LAUNCH s after the launch"
 }
 
-# at SECONDS: sleeps until that long after the launch (in a way the watchdog can interrupt).
+# at SECONDS: sleeps until that long after the launch or the show's start (in a way the
+# watchdog can interrupt).
 at() {
   local rest
   rest=$(awk -v a="$FW_T0" -v b="$EPOCHREALTIME" -v s="$1" \
@@ -221,8 +222,8 @@ wait_event() {
   read -r EV_TIME EV_ID <<<"$line"
 }
 
-# wait_exit TIMEOUT: waits for the program to end; sets FW_STATUS and FW_EXIT (s since the
-# launch), or fails (and the clean-up kills it).
+# wait_exit TIMEOUT: waits for the program to end; sets FW_STATUS and FW_EXIT (s since the launch
+# or the show's start), or fails (and the clean-up kills it).
 wait_exit() {
   local end
   end=$(deadline "$1")
