@@ -25,7 +25,7 @@ endfunction()
 
 fw_e2e_test(startup startup.sh 4 wm-delete)
 fw_e2e_test(startup.alt-f4 startup.sh 4 alt-f4)
-fw_e2e_test(show show.sh 35)
+fw_e2e_test(show show.sh 36)
 fw_e2e_test(dark-close dark-close.sh 34)
 fw_e2e_test(keyboard keyboard.sh 34)
 fw_e2e_test(missing-sound.first missing-sound.sh 2 floor3.wav click)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The harness of the end-to-end tests, sourced by each test script as
 #   source lib.sh FAKEWIPE WATCH ONSETS OUTDIR [test's own arguments]
 # Each test gets its own X server on a free display, openbox (unless it says otherwise), a window
