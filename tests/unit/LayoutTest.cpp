@@ -12,6 +12,7 @@ class TTestForm : public TForm {
     PublishField("Box", Box);
     PublishField("Text", Text);
     PublishField("Tick", Tick);
+    PublishField("Player", Player);
     PublishHandler("TextClick", &TTestForm::TextClick);
   }
   std::string_view ClassName() const override { return "TTestForm"; }
@@ -20,12 +21,13 @@ class TTestForm : public TForm {
   TGroupBox* Box = nullptr;
   TLabel* Text = nullptr;
   TTimer* Tick = nullptr;
+  TMediaPlayer* Player = nullptr;
   std::vector<TObject*> clicks;
 };
 
 // A description with every field, into which a case splices one line or one object.
 std::string Describe(const std::string& formLines, const std::string& textLines,
-                     const std::string& extraObject = "") {
+                     const std::string& extraObject = "", const std::string& playerLines = "") {
   return "object Test: TTestForm\n"
          "  ClientWidth = 200\n"
          "  ClientHeight = 100\n" +
@@ -43,7 +45,9 @@ std::string Describe(const std::string& formLines, const std::string& textLines,
          "  object Tick: TTimer\n"
          "    Interval = 250\n"
          "  end\n" +
-         extraObject + "end\n";
+         extraObject + "  object Player: TMediaPlayer\n" + playerLines +
+         "  end\n"
+         "end\n";
 }
 
 class LayoutTest : public ::testing::Test {
@@ -134,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "test.layout:11: malformed number for 'Left'"},
         BadCase{"missing value", Describe("", "      Left =\n"),
                 "test.layout:11: property 'Left' has no value"},
+        BadCase{"sound file name off any drive",
+                Describe("", "", "", "    FileName = 'sounds\\floor3.wav'\n"),
+                "test.layout:17: FileName: \"sounds\\floor3.wav\" is not an absolute path"},
         BadCase{"missing end", std::string("object Test: TTestForm\n  Caption = 'x'\n"),
                 "object 'Test' has no 'end'"},
         BadCase{"text after the last end", Describe("", "") + "end\n",
