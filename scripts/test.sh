@@ -6,10 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-# The end-to-end tests mostly wait on real time, so run at least eight at once even on small machines.
+ctest --test-dir build --output-on-failure -j"$(nproc)" -LE 'e2e|fault'
+# The real program under Xvfb: these mostly wait on real time, so run at least eight at once even
+# on small machines, apart from the busy in-process tests above.
 jobs=$(nproc)
 [ "$jobs" -lt 8 ] && jobs=8
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" -L 'e2e|fault'
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30 build-fuzz
 bash scripts/package-check.sh build-pkg
