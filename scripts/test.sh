@@ -15,3 +15,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" -L 'e2e|fault'
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30 build-fuzz
 bash scripts/package-check.sh build-pkg
+# Reaching here means everything passed: every CTest test, plus the sanitizer, fuzzing and package
+# runs counted as one each.
+total=$(ctest --test-dir build -N | sed -n 's/^Total Tests: //p')
+echo "fakewipe: $((total + 3)) passed, 0 failed"
