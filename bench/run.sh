@@ -58,7 +58,7 @@ note "building the Release program and the bench tools in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "cmake failed"; }
 cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor fw_sdl_floor \
-  fw_cue_latency >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
+  fw_tick_floor fw_cue_latency >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
 
 bin=$build/bin
 tools=$build/bench
@@ -145,9 +145,19 @@ for cfg in "${configs[@]}"; do
   start_x "$cfg"; peer_display[$cfg]=$display
   start_x "$cfg"; tick_display[$cfg]=$display
 done
+tick_stats() {  # tick_stats LOG SELECTORS...: one result line from a log of tick lateness
+  local log=$1
+  shift
+  awk -v sel="$*" -F'[ =]' '
+    { late = $4 + 0; sum += late; if (NR == 1 || late > max) max = late; if (NR == 1) first = late; last = late }
+    END { printf "%s ticks=%d mean_ms=%.3f max_ms=%.3f drift_ms=%.3f\n", sel, NR, sum / NR, max, last - first }' "$log"
+}
 note "whole shows: $rounds rounds of about 34 s, both set-ups at once"
 for round in $(seq "$rounds"); do
   jobs_=()
+  # The machine's own floor for the countdown: nothing but sleeps to start + k s, meanwhile.
+  "$tools/fw_tick_floor" 33 "$work/ticks.floor.$round" &
+  jobs_+=($!)
   for cfg in "${configs[@]}"; do
     DISPLAY=${show_display[$cfg]} "$tools/fw_watch" show "$warning_title" "$reveal_title" \
       -- "$bin/fakewipe" --peer env "DISPLAY=${peer_display[$cfg]}" zenity --progress --pulsate \
@@ -159,6 +169,9 @@ for round in $(seq "$rounds"); do
     jobs_+=($!)
   done
   for job in "${jobs_[@]}"; do wait "$job" || true; done
+  if [ -s "$work/ticks.floor.$round" ]; then
+    tick_stats "$work/ticks.floor.$round" phase=tickfloor round=$round >>"$results"
+  fi
   for cfg in "${configs[@]}"; do
     if [ -s "$work/show.$cfg.$round" ]; then
       echo "phase=show cfg=$cfg round=$round $(cat "$work/show.$cfg.$round")" >>"$results"
@@ -166,10 +179,7 @@ for round in $(seq "$rounds"); do
       note "the show ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$round.log")"
     fi
     if [ -s "$work/tickshow.$cfg.$round" ] && [ -s "$work/ticks.$cfg.$round" ]; then
-      awk -v cfg="$cfg" -v round="$round" -F'[ =]' '
-        { late = $4 + 0; sum += late; if (NR == 1 || late > max) max = late; if (NR == 1) first = late; last = late }
-        END { printf "phase=ticks cfg=%s round=%s ticks=%d mean_ms=%.3f max_ms=%.3f drift_ms=%.3f\n",
-                     cfg, round, NR, sum / NR, max, last - first }' "$work/ticks.$cfg.$round" >>"$results"
+      tick_stats "$work/ticks.$cfg.$round" phase=ticks cfg=$cfg round=$round >>"$results"
     else
       note "the countdown ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$round.log")"
     fi
@@ -300,7 +310,8 @@ report() {
   echo "ran for the same wall time on a display of its own. Countdown: each tick's lateness against timer start + k s, logged"
   echo "by the program with a hook on its countdown timer (bench/TickLog.cpp); drift is the last tick's"
   echo "lateness less the first's. Repaints: the warning window's drawing seen from outside, against the"
-  echo "500 ms grid laid from its first repaint."
+  echo "500 ms grid laid from its first repaint. The ppoll floor is a program that only sleeps to"
+  echo "start + k s the same way, run meanwhile (bench/TickFloor.cpp): how late this machine wakes anyone."
   echo
   echo "| WM | wall | fakewipe CPU | main thread | other threads | zenity --progress CPU | × zenity | tick mean | tick max | drift | repaints: off grid mean / max / drift |"
   echo "|---|---|---|---|---|---|---|---|---|---|---|"
@@ -316,6 +327,8 @@ report() {
       "$(fmt "$(median grid_mean_ms phase=show cfg=$cfg)" '%.2f') / $(fmt "$(median grid_max_ms phase=show cfg=$cfg)" '%.2f') /" \
       "$(fmt "$(median grid_drift_ms phase=show cfg=$cfg)" '%+.2f') ms |"
   done
+  echo "| ppoll floor | | | | | | | $(fmt "$(median mean_ms phase=tickfloor)" '%.3f ms') |" \
+    "$(fmt "$(median max_ms phase=tickfloor)" '%.3f ms') | $(fmt "$(median drift_ms phase=tickfloor)" '%+.3f ms') | |"
   echo
   echo "### Cue latency"
   echo
