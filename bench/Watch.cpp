@@ -63,8 +63,7 @@ Options Parse(int argc, char** argv) {
 // Waits until the screen has had no drawing for `quiet` since the last drawing (at or after
 // `since`), and returns the time of that last drawing.
 Clock::time_point AwaitQuiet(ScreenWatch& screen, Child& child, Clock::time_point since,
-                             milliseconds quiet, Clock::time_point deadline,
-                             std::vector<Clock::time_point>* drawings = nullptr) {
+                             milliseconds quiet, Clock::time_point deadline) {
   std::optional<Clock::time_point> last;
   for (;;) {
     const Clock::time_point until = last ? std::min(*last + quiet, deadline) : deadline;
@@ -74,10 +73,7 @@ Clock::time_point AwaitQuiet(ScreenWatch& screen, Child& child, Clock::time_poin
       throw std::runtime_error(child.Running() ? "nothing was drawn in time"
                                                : "the program ended before it was drawn");
     }
-    if (event->kind == ScreenEvent::Kind::Damage && event->at >= since) {
-      last = event->at;
-      if (drawings) drawings->push_back(event->at);
-    }
+    if (event->kind == ScreenEvent::Kind::Damage && event->at >= since) last = event->at;
   }
 }
 

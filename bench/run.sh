@@ -72,13 +72,13 @@ start_x() {
   local file=$work/displayfd.$RANDOM i
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   pids+=($!)
-  for i in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
+  for i in $(seq 300); do [ -s "$file" ] && break; sleep 0.1; done
   display=:$(head -1 "$file")
   [ "$display" != ":" ] || fail "Xvfb did not start"
   if [ "$1" = openbox ]; then
     DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
-    for i in $(seq 100); do
+    for i in $(seq 300); do
       DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
       sleep 0.1
     done
