@@ -66,7 +66,7 @@ TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
   // take it away again.
   for (const fs::path& file : SystemFontCaches()) {
     if (caches.contains(file) ||
-        ReadText(file).find(show.Dir().path().string()) == std::string::npos)
+        ReadBytes(file).find(show.Dir().path().string()) == std::string::npos)
       continue;
     ADD_FAILURE() << "the program wrote " << file;
     fs::remove(file);

@@ -13,7 +13,7 @@ target_include_directories(fw_fault_support PUBLIC tests/fault)
 target_compile_definitions(fw_fault_support PUBLIC
   "FW_TREE=\"${CMAKE_BINARY_DIR}\""
   "FW_SOUNDS_DIR=\"${FW_SOUNDS_DIR}\"")
-target_link_libraries(fw_fault_support PUBLIC PkgConfig::X11 GTest::gtest)
+target_link_libraries(fw_fault_support PUBLIC fw_test_files PkgConfig::X11 GTest::gtest)
 
 add_executable(fw_fault_tests
   tests/fault/BadSoundFileTest.cpp

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
-#include "WavFile.h"
+#include "files/TempDir.h"
+#include "files/WavFile.h"
 
 namespace fw::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ScopedEnv.h"
-#include "TempDir.h"
-#include "WavFile.h"
+#include "files/TempDir.h"
+#include "files/WavFile.h"
 #include "platform/sound/SdlMediaSystem.h"
 
 namespace fw::test {

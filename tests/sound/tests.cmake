@@ -1,10 +1,9 @@
 add_executable(fw_sound_tests
-  tests/sound/WavFile.cpp
   tests/sound/GeneratedSoundsTest.cpp
   tests/sound/OpenTest.cpp
   tests/sound/PlayTest.cpp
   tests/sound/RecordingTest.cpp)
-target_link_libraries(fw_sound_tests PRIVATE fw_sound GTest::gtest_main)
+target_link_libraries(fw_sound_tests PRIVATE fw_sound fw_test_files GTest::gtest_main)
 target_compile_definitions(fw_sound_tests PRIVATE
   "FW_SOUNDS_DIR=\"${FW_SOUNDS_DIR}\""
   "FW_WAVSYNTH=\"$<TARGET_FILE:fw_wavsynth>\"")

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "files/TempDir.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 
 namespace fw::fault {
+
+using test::TempDir;
 
 // An X server of our own on a free display (Xvfb picks the number), with openbox or without a
 // window manager, and the input a user would give it.

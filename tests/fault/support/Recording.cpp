@@ -1,8 +1,6 @@
 #include "support/Recording.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace fw::fault {
@@ -38,41 +36,16 @@ std::size_t Matching(const Samples& recording, std::size_t at, const Samples& cu
 
 }  // namespace
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path.string());
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file) throw std::runtime_error("cannot write " + path.string());
-}
-
 Samples ReadRawRecording(const std::filesystem::path& path) {
-  const std::string bytes = ReadText(path);
+  const std::string bytes = ReadBytes(path);
   return ToSamples(bytes, 0, bytes.size() & ~std::size_t{3});
 }
 
 Samples ReadCue(const std::filesystem::path& path) {
-  const std::string bytes = ReadText(path);
-  if (bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-    throw std::runtime_error(path.string() + " is not a RIFF WAVE file");
-  bool stereo16 = false;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    const std::string id = bytes.substr(at, 4);
-    const std::uint32_t length = Little(bytes, at + 4, 4);
-    if (id == "fmt ") {
-      stereo16 = Little(bytes, at + 8, 2) == 1 && Little(bytes, at + 10, 2) == 2 &&
-                 Little(bytes, at + 12, 4) == 44100 && Little(bytes, at + 22, 2) == 16;
-    } else if (id == "data") {
-      if (!stereo16) throw std::runtime_error(path.string() + " is not 16-bit stereo 44.1 kHz");
-      return ToSamples(bytes, at + 8, std::min<std::size_t>(length, bytes.size() - at - 8));
-    }
-    at += 8 + length + (length & 1);
-  }
-  throw std::runtime_error(path.string() + " has no data");
+  test::WavFile wav = test::ReadWav(path);
+  if (wav.format != 1 || wav.channels != 2 || wav.rate != 44100)
+    throw std::runtime_error(path.string() + " is not 16-bit stereo 44.1 kHz");
+  return std::move(wav.samples);
 }
 
 int CountStarts(const Samples& recording, const Samples& cue) {

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "files/WavFile.h"
+
 namespace fw::fault {
+
+using test::ReadBytes;
+using test::WriteBytes;
 
 // Interleaved stereo 16-bit samples at 44.1 kHz: what the disk audio driver records, and what the
 // cue files hold.
@@ -18,8 +23,5 @@ Samples ReadCue(const std::filesystem::path& path);
 // How many times the cue starts in the recording: places where its first 50 ms are there
 // sample for sample (to within rounding), each counted once however long it then plays.
 int CountStarts(const Samples& recording, const Samples& cue);
-
-std::string ReadText(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace fw::fault

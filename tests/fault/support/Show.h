@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "files/TempDir.h"
 #include "support/Desktop.h"
 #include "support/Process.h"
-#include "support/TempDir.h"
 #include "support/XWindows.h"
 
 namespace fw::fault {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -13,8 +12,8 @@ namespace fw::test {
 // parallel processes, so each gets its own. The name has a space, as the program's paths do.
 class TempDir {
  public:
-  TempDir() {
-    std::string name = testing::TempDir() + "fw sound XXXXXX";
+  explicit TempDir(const std::string& what = "test") {
+    std::string name = std::filesystem::temp_directory_path() / ("fw " + what + " XXXXXX");
     if (!mkdtemp(name.data())) throw std::runtime_error("cannot create a directory in /tmp");
     path_ = name;
   }
@@ -26,6 +25,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
   std::filesystem::path path_;

@@ -1,4 +1,4 @@
-#include "WavFile.h"
+#include "files/WavFile.h"
 
 #include <fstream>
 #include <iterator>
