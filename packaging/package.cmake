@@ -2,9 +2,8 @@
 # entry, the icon as PNG, a manual page, and the copyright file and changelog Debian asks for.
 
 # The desktop's icon comes from the same XPM the program shows, so the two never differ.
-add_executable(fw_icon2png tools/icon2png.cpp src/platform/Icon.cpp)
-target_include_directories(fw_icon2png PRIVATE src)
-target_link_libraries(fw_icon2png PRIVATE PkgConfig::PNG)
+add_executable(fw_icon2png tools/icon2png.cpp)
+target_link_libraries(fw_icon2png PRIVATE fw_headless)
 set_target_properties(fw_icon2png PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(FW_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
