@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, builds, and runs every test: unit, in-process,
 # end-to-end and fault tests through CTest; the unit and in-process tests again under sanitizers;
-# the fuzzers for a bounded time; the Debian package's build, lint, install and removal.
+# the fuzzers for a bounded time; the Debian package's build, lint, install and removal; and the
+# benchmark in its short mode, only to prove that it still works (it judges no speed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -15,7 +16,8 @@ ctest --test-dir build --output-on-failure -j"$jobs" -L 'e2e|fault'
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30 build-fuzz
 bash scripts/package-check.sh build-pkg
-# Reaching here means everything passed: every CTest test, plus the sanitizer, fuzzing and package
-# runs counted as one each.
+bash bench/run.sh --short
+# Reaching here means everything passed: every CTest test, plus the sanitizer, fuzzing, package
+# and benchmark runs counted as one each.
 total=$(ctest --test-dir build -N | sed -n 's/^Total Tests: //p')
-echo "fakewipe: $((total + 3)) passed, 0 failed"
+echo "fakewipe: $((total + 4)) passed, 0 failed"
