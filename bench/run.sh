@@ -250,7 +250,9 @@ report() {
         mean)
           v=$(median mean_ms phase=ticks cfg=$cfg); cells+=("$(fmt "$v" '%.3f ms')"); verdicts+=("$(verdict "$v" "<=" 1)") ;;
         max)
-          v=$(median max_ms phase=ticks cfg=$cfg); cells+=("$(fmt "$v" '%.3f ms')"); verdicts+=("$(verdict "$v" "<=" 3)") ;;
+          v=$(median max_ms phase=ticks cfg=$cfg)
+          cells+=("$(fmt "$v" '%.3f ms') (worst $(fmt "$(maximum max_ms phase=ticks cfg=$cfg)" '%.3f ms'))")
+          verdicts+=("$(verdict "$v" "<=" 3)") ;;
         drift)
           v=$(median drift_ms phase=ticks cfg=$cfg); cells+=("$(fmt "$v" '%+.3f ms')"); verdicts+=("$(verdict "$v" "abs" 1)") ;;
         cue)
