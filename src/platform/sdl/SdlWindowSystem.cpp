@@ -39,6 +39,7 @@ SdlWindowSystem::SdlWindowSystem(const Clock& clock) : clock_(clock) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no X display (") + SDL_GetError() + ")");
+  EndOnDisplayLoss();
 }
 
 SdlWindowSystem::~SdlWindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

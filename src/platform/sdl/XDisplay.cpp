@@ -4,6 +4,8 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace fw {
 
@@ -20,6 +22,15 @@ void WaitForDisplay(Display* display, std::optional<std::chrono::nanoseconds> ti
   timespec t{static_cast<time_t>(timeout->count() / 1'000'000'000),
              static_cast<long>(timeout->count() % 1'000'000'000)};
   ppoll(&fd, 1, &t, nullptr);
+}
+
+void EndOnDisplayLoss() {
+  XSetIOErrorHandler([](Display* display) -> int {
+    std::fprintf(stderr, "fakewipe: lost the connection to the X display %s\n",
+                 DisplayString(display));
+    // Other threads (sound) may still run: leave without running anyone's destructors.
+    std::_Exit(1);
+  });
 }
 
 }  // namespace fw
