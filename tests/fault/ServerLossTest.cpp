@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The X server goes away mid-show (a crash, a logout): the program ends at once, with a failure
-// status and a word on stderr, by exiting rather than by a crash.
+// status and its own word on stderr, by exiting rather than by a crash.
 TEST(ServerLoss, ProgramExitsWithinASecondWithAMessageAndNoCrash) {
   Desktop desktop;
   Show show(desktop);
@@ -26,7 +26,8 @@ TEST(ServerLoss, ProgramExitsWithinASecondWithAMessageAndNoCrash) {
   EXPECT_TRUE(status->exited) << status->Describe();
   EXPECT_NE(status->code, 0);
   EXPECT_FALSE(status->core);
-  EXPECT_NE(show.Stderr().find_first_not_of(" \n"), std::string::npos) << "nothing on stderr";
+  EXPECT_NE(show.Stderr().find("fakewipe: lost the connection to the X display"), std::string::npos)
+      << show.Stderr();
 }
 
 }  // namespace
