@@ -152,6 +152,39 @@ TEST(Windows, PressingOkAndSlidingOffDoesNotPressIt) {
   EXPECT_FALSE(TitlePelk->BitBtn1->Down());
 }
 
+TEST(Windows, ATickRepaintsOnlyWhatChanged) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.RunTo(0.9);
+  HeadlessWindow& window = show.WindowOf(*TitleOS);
+  int before = window.Presents();
+  show.RunTo(1.0);
+  show.app->HandleMessage();  // paints what the tick at 1 s changed, then waits for the next one
+  ASSERT_EQ(window.Presents(), before + 1);
+  auto painted = [&](const TControl& c) {
+    TPoint o = c.OriginOnForm();
+    TRect area = TRect::FromSize(o.x, o.y, c.Width(), c.Height());
+    for (const TRect& r : window.LastPresented())
+      if (!r.Intersect(area).Empty()) return true;
+    return false;
+  };
+  // The heading blinked, the count and the bar moved, the caption flashed...
+  for (const TControl* c :
+       {static_cast<TControl*>(TitleOS->Vnimanie), static_cast<TControl*>(TitleOS->time),
+        static_cast<TControl*>(TitleOS->Progress)})
+    EXPECT_TRUE(painted(*c)) << c->Name();
+  bool caption = false;
+  for (const TRect& r : window.LastPresented()) caption |= r.Contains({32 + 10, 216 + 8});
+  EXPECT_TRUE(caption);
+  // ...and the lines that stayed as they were are left alone.
+  for (const TControl* c : {TitleOS->Label1, TitleOS->Label2, TitleOS->Label3, TitleOS->Lab1,
+                            TitleOS->Label4, TitleOS->Label5, TitleOS->Label6, TitleOS->Label7})
+    EXPECT_FALSE(painted(*c)) << c->Name();
+  int area = 0;
+  for (const TRect& r : window.LastPresented()) area += r.Width() * r.Height();
+  EXPECT_LT(area, 481 * 372 / 4);
+}
+
 TEST(Windows, SnapshotsShowWhatTheWindowsPaint) {
   Show show;
   ASSERT_TRUE(show.Start()) << show.error;

@@ -37,7 +37,10 @@ Canvas HeadlessWindow::Surface() {
   return Canvas(pixels_.data(), params_.clientWidth, params_.clientHeight, params_.clientWidth);
 }
 
-void HeadlessWindow::Present(const std::vector<TRect>&) { ++presents_; }
+void HeadlessWindow::Present(const std::vector<TRect>& rects) {
+  ++presents_;
+  lastPresented_ = rects;
+}
 
 std::unique_ptr<WindowPeer> HeadlessWindowSystem::CreateWindow(const WindowParams& params,
                                                                WindowEventSink& sink) {

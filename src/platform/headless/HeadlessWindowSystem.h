@@ -29,6 +29,8 @@ class HeadlessWindow final : public WindowPeer {
   const WindowParams& Params() const { return params_; }
   bool Mapped() const { return mapped_; }
   int Presents() const { return presents_; }
+  // The parts of the surface the last Present put on the screen.
+  const std::vector<TRect>& LastPresented() const { return lastPresented_; }
   // What has been put on the screen so far.
   const std::vector<Pixel>& Pixels() const { return pixels_; }
   WindowEventSink& Sink() { return sink_; }
@@ -39,6 +41,7 @@ class HeadlessWindow final : public WindowPeer {
   WindowEventSink& sink_;
   bool mapped_ = false;
   int presents_ = 0;
+  std::vector<TRect> lastPresented_;
   std::vector<Pixel> pixels_;
 };
 
