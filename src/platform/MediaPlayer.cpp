@@ -1,15 +1,24 @@
 #include "platform/MediaPlayer.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/Application.h"
+#include "platform/EMCIDeviceError.h"
 #include "platform/layout/PropertyValue.h"
 
 namespace fw {
 
 void TMediaPlayer::Open() {
   Close();
-  device_ = Application().Media().Open(Application().MapPath(fileName_).string());
+  std::filesystem::path path;
+  try {
+    path = Application().MapPath(fileName_);
+  } catch (const std::invalid_argument& e) {
+    // No file name at all, or one set in code: the player cannot open it like any other.
+    throw EMCIDeviceError(std::string("Cannot open sound file: ") + e.what());
+  }
+  device_ = Application().Media().Open(path.string());
 }
 
 void TMediaPlayer::Play() {

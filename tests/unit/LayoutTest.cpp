@@ -82,6 +82,17 @@ TEST_F(LayoutTest, BuildsNestedControlsSetsPropertiesAndBindsByName) {
   EXPECT_EQ(form.clicks[0], form.Text);
 }
 
+TEST_F(LayoutTest, APlayerToOpenWithoutAFileFailsAsAnyUnopenableFile) {
+  TTestForm form(app);
+  LayoutObject layout = ReadLayout(Describe("", "", "", "    AutoOpen = True\n"), "test.layout");
+  try {
+    form.Load(layout, "test.layout");
+    FAIL() << "opened a player without a file";
+  } catch (const EMCIDeviceError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot open sound file"), std::string::npos) << e.what();
+  }
+}
+
 struct BadCase {
   const char* what;
   std::string text;
