@@ -60,11 +60,9 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   void Load(const LayoutObject& layout, std::string_view file);
   // Creates the (hidden) window for the form as it now stands.
   void CreateHandle();
-  bool HandleAllocated() const { return peer_ != nullptr; }
   WindowPeer* Peer() const { return peer_.get(); }
 
   void InvalidateRect(const TRect& rect);
-  bool PaintPending() const { return !invalid_.empty(); }
   // Puts whatever changed on the screen.
   void PaintInvalid();
   // Paints the whole client area onto the canvas (snapshots).

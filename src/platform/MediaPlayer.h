@@ -17,7 +17,6 @@ class TMediaPlayer : public TComponent {
 
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
-  bool IsOpen() const { return device_ != nullptr; }
   void Open();
   void Play();
   void Close() { device_.reset(); }
