@@ -36,13 +36,7 @@ TEST_P(NoSoundDevice, ShowCompletesSilentlyAndWritesNothing) {
   ExitStatus status = show.End(10s);
   EXPECT_TRUE(status.Ok()) << status.Describe() << "; stderr: " << show.Stderr();
 
-  AuditRules rules{BuiltTree() / "bin" / "fakewipe",
-                   desktop.Display(),
-                   show.Dir() / "runtime",
-                   {show.Dir() / "stdout", show.Dir() / "stderr"}};
-  std::string listed;
-  for (const std::string& line : Audit(trace / "calls", rules)) listed += "  " + line + "\n";
-  EXPECT_EQ(listed, "");
+  EXPECT_EQ(Listing(show.ForbiddenCalls(trace / "calls")), "");
   EXPECT_TRUE(std::filesystem::is_empty(show.Dir() / "home"));
   EXPECT_TRUE(std::filesystem::is_empty(show.Dir() / "runtime"));
 }

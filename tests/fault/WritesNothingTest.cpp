@@ -53,14 +53,9 @@ TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
   ExitStatus status = show.End(10s);
   EXPECT_TRUE(status.Ok()) << status.Describe() << "; stderr: " << show.Stderr();
 
-  AuditRules rules{BuiltTree() / "bin" / "fakewipe",
-                   desktop.Display(),
-                   show.Dir() / "runtime",
-                   {show.Dir() / "stdout", show.Dir() / "stderr"}};
-  std::vector<std::string> found = Audit(trace / "calls", rules);
-  std::string listed;
-  for (const std::string& line : found) listed += "  " + line + "\n";
-  EXPECT_TRUE(found.empty()) << found.size() << " calls that write or reach out:\n" << listed;
+  std::vector<std::string> found = show.ForbiddenCalls(trace / "calls");
+  EXPECT_TRUE(found.empty()) << found.size() << " calls that write or reach out:\n"
+                             << Listing(found);
   EXPECT_TRUE(fs::is_empty(show.Dir() / "runtime"));
   // A cache the program wrote for our throw-away font dir is junk on the machine: report it and
   // take it away again.

@@ -144,4 +144,10 @@ std::vector<std::string> Audit(const std::filesystem::path& prefix, const AuditR
   return found;
 }
 
+std::string Listing(const std::vector<std::string>& calls) {
+  std::string listed;
+  for (const std::string& line : calls) listed += "  " + line + "\n";
+  return listed;
+}
+
 }  // namespace fw::fault

@@ -22,5 +22,7 @@ std::vector<std::string> TraceCommand(const std::filesystem::path& prefix);
 // owner or times of a file or directory; that starts another program or process; or that opens a
 // socket to anything but the display and the sound server. One line per call, as traced.
 std::vector<std::string> Audit(const std::filesystem::path& prefix, const AuditRules& rules);
+// The calls one to a line, for a failure message.
+std::string Listing(const std::vector<std::string>& calls);
 
 }  // namespace fw::fault

@@ -7,12 +7,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/Audit.h"
+
 namespace fw::fault {
 
 std::filesystem::path BuiltTree() { return FW_TREE; }
 
 Show::Show(const Desktop& desktop, ShowOptions options)
-    : desktop_(desktop), dir_("show"), windows_(std::make_unique<XWindows>(desktop.Display())) {
+    : desktop_(desktop),
+      program_(options.tree / "bin" / "fakewipe"),
+      dir_("show"),
+      windows_(std::make_unique<XWindows>(desktop.Display())) {
   std::filesystem::create_directory(dir_ / "home");
   std::filesystem::create_directory(dir_ / "runtime");
   chmod((dir_ / "runtime").c_str(), 0700);
@@ -77,6 +82,12 @@ ExitStatus Show::End(std::chrono::milliseconds limit) {
 std::string Show::Stderr() const {
   std::ifstream file(dir_ / "stderr");
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Show::ForbiddenCalls(const std::filesystem::path& trace) const {
+  AuditRules rules{
+      program_, desktop_.Display(), dir_ / "runtime", {dir_ / "stdout", dir_ / "stderr"}};
+  return Audit(trace, rules);
 }
 
 }  // namespace fw::fault

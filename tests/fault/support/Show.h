@@ -52,9 +52,12 @@ class Show {
   // Waits for the end; kills the program and fails the test when it does not come.
   ExitStatus End(std::chrono::milliseconds limit);
   std::string Stderr() const;
+  // What the traced run (a TraceCommand wrapper writing to `trace`) did that it must not.
+  std::vector<std::string> ForbiddenCalls(const std::filesystem::path& trace) const;
 
  private:
   const Desktop& desktop_;
+  std::filesystem::path program_;
   TempDir dir_;
   std::unique_ptr<XWindows> windows_;
   std::unique_ptr<Process> process_;
