@@ -200,6 +200,12 @@ void TForm::OnWindowEvent(const WindowEvent& event) {
     case WindowEvent::Type::Expose:
       InvalidateRect(ClientRect());
       break;
+    case WindowEvent::Type::Moved:
+      // The window is already there: only Left and Top learn of it, so that a later SetLeft or
+      // SetTop to any other place moves it back.
+      left_ = event.point.x;
+      top_ = event.point.y;
+      break;
     case WindowEvent::Type::MouseDown:
       pressed_ = ControlAt(event.point);
       if (pressed_) {

@@ -15,9 +15,11 @@ namespace fw {
 enum class TBorderStyle { bsNone, bsDialog };
 
 struct WindowEvent {
-  enum class Type { Close, MouseDown, MouseUp, KeyDown, KeyUp, Expose };
+  enum class Type { Close, MouseDown, MouseUp, KeyDown, KeyUp, Expose, Moved };
   Type type;
-  TPoint point;  // client coordinates, for mouse events
+  // Client coordinates, for mouse events; for Moved, where the window manager or the user put the
+  // outer top-left corner on the screen.
+  TPoint point;
   int key = 0;   // one of the kKey* values, for key events
 };
 

@@ -100,8 +100,11 @@ TEST(Windows, SecondLineMovesTheRevealToItsPlaceAndOtherLabelsDoNothing) {
   show.Click(*TitlePelk, *TitlePelk->Label2);
   show.RunTo(35);
   EXPECT_EQ(where(), (TPoint{305, 214}));
-  // Moved elsewhere (as a user would drag it), the next click puts it back.
-  TitlePelk->SetLeft(600);
+  // Dragged elsewhere by the user, through the window manager, the next click puts it back.
+  window.SetPosition(600, 300);
+  show.Post(*TitlePelk, {WindowEvent::Type::Moved, {600, 300}});
+  show.RunTo(35.5);
+  EXPECT_EQ((TPoint{TitlePelk->Left(), TitlePelk->Top()}), (TPoint{600, 300}));
   show.Click(*TitlePelk, *TitlePelk->Label2);
   show.RunTo(36);
   EXPECT_EQ(where(), (TPoint{305, 214}));
