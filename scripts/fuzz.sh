@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (fuzz/) with Debian's clang, AddressSanitizer and
+# Builds the libFuzzer targets (fuzz/, -DFW_FUZZ=ON) with Debian's clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/ (or $2), and runs each for $1 seconds (default 30),
 # side by side, from the committed seeds (the layout fuzzer also from the program's own layouts).
 # Any crash, leak, hang (over 5 s an input) or allocation over 512 MiB fails the run; the input
@@ -8,20 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=${2:-build-fuzz}
-cxx=clang++-14
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link -g -O1" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fw_windows fw_headless fw_sound >/dev/null
-
-flags=(-std=c++20 $sanitize -fsanitize=fuzzer -g -O1 -Wall -Wextra -Wpedantic -Isrc -Itests)
-$cxx "${flags[@]}" $(pkg-config --cflags freetype2 fontconfig) \
-  -o "$build/layout_fuzzer" fuzz/LayoutFuzzer.cpp tests/support/TestPlatform.cpp \
-  "$build/libfw_windows.a" "$build/libfw_headless.a" "$build/libfw_platform.a" \
-  "$build/libfw_text.a" "$build/libfw_paint.a" $(pkg-config --libs freetype2 fontconfig libpng)
-$cxx "${flags[@]}" $(pkg-config --cflags sdl2 SDL2_mixer) \
-  -o "$build/wave_fuzzer" fuzz/WaveFuzzer.cpp "$build/libfw_sound.a" \
-  $(pkg-config --libs sdl2 SDL2_mixer)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_COMPILER=clang++-14 -DFW_FUZZ=ON \
+  -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fw_layout_fuzzer fw_wave_fuzzer >/dev/null
 
 # libFuzzer adds what it finds to its first corpus directory: a scratch copy, never the seeds.
 rm -rf "$build/corpus" "$build/artifacts"
@@ -33,7 +22,7 @@ export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
 for name in layout wave; do
-  "$build/${name}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=512 \
+  "$build/fuzz/fw_${name}_fuzzer" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=512 \
     -timeout=5 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
     "$build/corpus/$name" >"$build/$name.log" 2>&1 &
   pids+=($!)
