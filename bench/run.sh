@@ -41,7 +41,7 @@ fail() { echo "bench/run.sh: $*" >&2; exit 1; }
 note() { echo "bench: $*" >&2; }
 
 for tool in cmake Xvfb openbox xmessage xprop zenity; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh"
+  command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh --tests"
 done
 
 work=$(mktemp -d)

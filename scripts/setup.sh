@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
-# Installs every Debian package fakewipe needs to build, run and test. Idempotent.
+# Installs the Debian packages fakewipe needs: to build and run it, or with --tests also what its
+# tests, sanitizer and fuzzing runs, package check and benchmark use. Idempotent.
 set -euo pipefail
 
+# Building and running the program.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
-  googletest libgtest-dev
-  xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
-  libxdamage-dev zenity
-  dpkg-dev lintian desktop-file-utils file
-  strace clang-14 libclang-rt-14-dev
 )
+if [ "${1:-}" == "--tests" ]; then
+  packages+=(
+    googletest libgtest-dev
+    # The real program under its own X server, observed from outside.
+    xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
+    # The benchmark's watcher and peers.
+    libxdamage-dev zenity
+    # The package check.
+    dpkg-dev lintian desktop-file-utils file
+    # The traced fault tests, the fuzzers and LeakSanitizer.
+    strace clang-14 libclang-rt-14-dev
+  )
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,8 +5,8 @@
 # benchmark in its short mode, only to prove that it still works (it judges no speed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh build
+bash scripts/setup.sh --tests
+bash scripts/build.sh build -DBUILD_TESTING=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)" -LE 'e2e|fault'
 # The real program under Xvfb: these mostly wait on real time, so run at least eight at once even
 # on small machines, apart from the busy in-process tests above.
