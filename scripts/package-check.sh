@@ -47,8 +47,10 @@ trap 'exit 130' INT TERM
 say "building the package in $build"
 # Debian's own build flags, so the program gets the hardening every Debian binary has.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# Only what the package holds is built, so cpack must not build everything first.
+# Only what the package holds is built, without the tests (nor GoogleTest), so cpack must not
+# build everything first.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$tmp/configure.log" 2>&1 ||
   { cat "$tmp/configure.log"; fail "cmake could not configure $build"; }
