@@ -28,6 +28,7 @@ add_library(fw_platform STATIC
   src/platform/Label.cpp
   src/platform/MediaPlayer.cpp
   src/platform/ProgressBar.cpp
+  src/platform/Properties.cpp
   src/platform/SysUtils.cpp
   src/platform/Timer.cpp
   src/platform/TimerQueue.cpp
@@ -36,7 +37,8 @@ add_library(fw_platform STATIC
   src/platform/paint/Frames.cpp
   ${CMAKE_BINARY_DIR}/generated/Resources.cpp)
 target_include_directories(fw_platform PUBLIC src)
-target_link_libraries(fw_platform PUBLIC fw_paint fw_text)
+# Text, windows and sound are interfaces here; their backends link their own libraries.
+target_link_libraries(fw_platform PUBLIC fw_paint)
 
 # In-memory windows and PNG snapshots, for tests and pictures.
 add_library(fw_headless STATIC
@@ -49,7 +51,7 @@ add_library(fw_desktop STATIC
   src/platform/sdl/SdlWindow.cpp
   src/platform/sdl/SdlWindowSystem.cpp
   src/platform/sdl/XDisplay.cpp)
-target_link_libraries(fw_desktop PUBLIC fw_platform fw_sound PkgConfig::SDL2 PkgConfig::X11)
+target_link_libraries(fw_desktop PUBLIC fw_platform fw_text fw_sound PkgConfig::SDL2 PkgConfig::X11)
 
 add_library(fw_windows STATIC
   src/windows/Unit1.cpp

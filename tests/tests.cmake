@@ -8,7 +8,7 @@ add_library(fw_test_support STATIC
   tests/support/TestPlatform.cpp
   tests/support/Show.cpp)
 target_include_directories(fw_test_support PUBLIC tests)
-target_link_libraries(fw_test_support PUBLIC fw_windows fw_headless GTest::gtest)
+target_link_libraries(fw_test_support PUBLIC fw_windows fw_headless fw_text GTest::gtest)
 
 add_executable(fw_unit_tests
   tests/unit/LayoutTest.cpp

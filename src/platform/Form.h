@@ -75,7 +75,6 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   std::vector<std::string> UnboundFields() const;
 
   void ControlDestroyed(TControl& control);
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
 
  protected:
   // Form classes publish their fields and handlers in their constructors.
@@ -101,7 +100,8 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   };
 
   void OnWindowEvent(const WindowEvent& event) override;
-  void FocusFirst();
+  // The controls that can take the focus, in tab order.
+  std::vector<TControl*> FocusCycle() const;
   void CycleFocus();
   void PaintArea(Canvas& canvas, const TRect& area) const;
 

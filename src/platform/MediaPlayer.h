@@ -12,7 +12,7 @@ namespace fw {
 // throws EMCIDeviceError if it cannot; Play never blocks and never fails loudly.
 class TMediaPlayer : public TComponent {
  public:
-  using TComponent::TComponent;
+  explicit TMediaPlayer(TComponent& owner);
   std::string_view ClassName() const override { return "TMediaPlayer"; }
 
   const std::string& FileName() const { return fileName_; }
@@ -21,7 +21,6 @@ class TMediaPlayer : public TComponent {
   void Play();
   void Close() { device_.reset(); }
 
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
   void Loaded() override;
 
  private:

@@ -9,7 +9,7 @@ namespace fw {
 // from the moment it is built.
 class TTimer : public TComponent {
  public:
-  explicit TTimer(TComponent* owner);
+  explicit TTimer(TComponent& owner);
   ~TTimer() override;
   std::string_view ClassName() const override { return "TTimer"; }
 
@@ -19,8 +19,6 @@ class TTimer : public TComponent {
   void SetEnabled(bool enabled);
 
   TNotifyEvent OnTimer;
-
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
 
  private:
   void Restart();
