@@ -6,9 +6,8 @@
 #include <memory>
 
 #include "platform/Vcl.h"
+#include "windows/Program.h"
 #include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
 
 namespace {
 
@@ -30,20 +29,20 @@ int main(int argc, char** argv) {
   }
   fw::TApplication application(fw::DesktopPlatform());
   try {
-    application.CreateForm(TitleOS);
-    // The warning window's timers started when its creation began, at the queue's instant.
-    const fw::Instant start = application.Timers().Now();
-    fw::TNotifyEvent tick = TitleOS->Timer2->OnTimer;
-    TitleOS->Timer2->OnTimer = [&, tick, start, k = 0](fw::TObject* sender) mutable {
-      const fw::Duration late =
-          application.GetClock().Now() - (start + ++k * std::chrono::seconds(1));
-      std::fprintf(log.get(), "tick=%d late_ms=%.3f\n", k,
-                   std::chrono::duration<double, std::milli>(late).count());
-      std::fflush(log.get());
-      tick(sender);
-    };
-    application.CreateForm(Black);
-    application.CreateForm(TitlePelk);
+    CreateProgramForms(application, [&](fw::TForm& form) {
+      if (&form != TitleOS) return;
+      // The warning window's timers started when its creation began, at the queue's instant.
+      const fw::Instant start = application.Timers().Now();
+      fw::TNotifyEvent tick = TitleOS->Timer2->OnTimer;
+      TitleOS->Timer2->OnTimer = [&, tick, start, k = 0](fw::TObject* sender) mutable {
+        const fw::Duration late =
+            application.GetClock().Now() - (start + ++k * std::chrono::seconds(1));
+        std::fprintf(log.get(), "tick=%d late_ms=%.3f\n", k,
+                     std::chrono::duration<double, std::milli>(late).count());
+        std::fflush(log.get());
+        tick(sender);
+      };
+    });
   } catch (const std::exception& error) {
     application.ShowException(error);
     return 1;

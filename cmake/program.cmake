@@ -54,6 +54,7 @@ add_library(fw_desktop STATIC
 target_link_libraries(fw_desktop PUBLIC fw_platform fw_text fw_sound PkgConfig::SDL2 PkgConfig::X11)
 
 add_library(fw_windows STATIC
+  src/windows/Program.cpp
   src/windows/Unit1.cpp
   src/windows/Unit2.cpp
   src/windows/Unit3.cpp)

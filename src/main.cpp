@@ -1,16 +1,12 @@
 #include <exception>
 
 #include "platform/Vcl.h"
-#include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
+#include "windows/Program.h"
 
 int main() {
   fw::TApplication application(fw::DesktopPlatform());
   try {
-    application.CreateForm(TitleOS);
-    application.CreateForm(Black);
-    application.CreateForm(TitlePelk);
+    CreateProgramForms(application);
   } catch (const std::exception& error) {
     application.ShowException(error);
     return 1;
