@@ -23,7 +23,6 @@ class TComponent : public TObject {
   virtual std::string_view ClassName() const = 0;
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  TComponent* Owner() const { return owner_; }
   // The application at the root of the ownership chain.
   virtual TApplication& Application() const;
 

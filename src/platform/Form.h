@@ -35,7 +35,6 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);

@@ -11,7 +11,6 @@ class TLabel : public TControl {
   explicit TLabel(TForm& form);
   std::string_view ClassName() const override { return "TLabel"; }
 
-  bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
 
   void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;

@@ -15,7 +15,6 @@ class TMediaPlayer : public TComponent {
   explicit TMediaPlayer(TComponent& owner);
   std::string_view ClassName() const override { return "TMediaPlayer"; }
 
-  const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
   void Open();
   void Play();

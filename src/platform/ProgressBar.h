@@ -11,7 +11,6 @@ class TProgressBar : public TControl {
   explicit TProgressBar(TForm& form);
   std::string_view ClassName() const override { return "TProgressBar"; }
 
-  int Min() const { return min_; }
   int Max() const { return max_; }
   int Position() const { return position_; }
   void SetMin(int min);

@@ -15,7 +15,6 @@ class TTimer : public TComponent {
 
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds);
-  bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
   TNotifyEvent OnTimer;
