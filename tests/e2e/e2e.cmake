@@ -3,6 +3,7 @@
 add_executable(fw_e2e_watch tests/e2e/tools/WindowWatch.cpp)
 target_link_libraries(fw_e2e_watch PRIVATE PkgConfig::X11)
 add_executable(fw_e2e_onsets tests/e2e/tools/Onsets.cpp)
+target_link_libraries(fw_e2e_onsets PRIVATE fw_test_files)
 # Test tools, not part of the program: keep them out of bin/.
 set_target_properties(fw_e2e_watch fw_e2e_onsets PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/e2e)

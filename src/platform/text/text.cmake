@@ -8,7 +8,7 @@ target_link_libraries(fw_text PUBLIC fw_paint PkgConfig::FREETYPE PkgConfig::FON
 add_executable(fw_text_tests
   tests/text/FontEngineTest.cpp
   tests/text/Utf8Test.cpp)
-target_link_libraries(fw_text_tests PRIVATE fw_text GTest::gtest_main)
+target_link_libraries(fw_text_tests PRIVATE fw_text fw_test_files GTest::gtest_main)
 gtest_discover_tests(fw_text_tests)
 
 # Not a test: run by hand to see the first-use cost (see the file's comment).
