@@ -37,7 +37,8 @@ class TFont {
   // What the text engine needs to measure and draw in this font.
   FontSpec Spec() const;
 
-  // "Name", "Height", "Color", "Style" and "Charset": a control publishes them after "Font.".
+  // "Name", "Height", "Color", "Style" and "Charset": forms and controls publish them after
+  // "Font.".
   const PropertyTable& Properties() const { return properties_; }
 
   std::function<void()> OnChange;

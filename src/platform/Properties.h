@@ -19,6 +19,8 @@ class PropertyValue;
 // the description's error then names the file, the line and the property.
 class PropertyTable {
  public:
+  using Names = std::vector<std::string>;
+
   PropertyTable() = default;
   PropertyTable(const PropertyTable&) = delete;
   PropertyTable& operator=(const PropertyTable&) = delete;
@@ -46,8 +48,6 @@ class PropertyTable {
 
   // False when there is no property of that name.
   bool Set(std::string_view name, const PropertyValue& value) const;
-
-  using Names = std::vector<std::string>;
 
  private:
   struct Nested {

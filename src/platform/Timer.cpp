@@ -25,26 +25,12 @@ TTimer::~TTimer() { queue_.Remove(id_); }
 void TTimer::SetInterval(int milliseconds) {
   if (milliseconds == interval_) return;
   interval_ = milliseconds;
-  PropertyTable& published = Published();
-  published.Add<int>("Interval", [this](int interval) {
-    if (interval < 0) throw std::invalid_argument("an interval cannot be negative");
-    SetInterval(interval);
-  });
-  published.Add<bool>("Enabled", [this](bool enabled) { SetEnabled(enabled); });
-  published.Add<TNotifyEvent>("OnTimer", [this](TNotifyEvent onTimer) { OnTimer = onTimer; });
   Restart();
 }
 
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  PropertyTable& published = Published();
-  published.Add<int>("Interval", [this](int interval) {
-    if (interval < 0) throw std::invalid_argument("an interval cannot be negative");
-    SetInterval(interval);
-  });
-  published.Add<bool>("Enabled", [this](bool enabled) { SetEnabled(enabled); });
-  published.Add<TNotifyEvent>("OnTimer", [this](TNotifyEvent onTimer) { OnTimer = onTimer; });
   Restart();
 }
 

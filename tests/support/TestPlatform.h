@@ -7,7 +7,6 @@
 #include "platform/EMCIDeviceError.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessWindowSystem.h"
-#include "platform/text/FontEngine.h"
 
 namespace fw::test {
 
