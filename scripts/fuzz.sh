@@ -12,7 +12,7 @@ cxx=clang++-14
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="$sanitize -fsanitize=fuzzer-no-link -g -O1" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fw_windows fw_headless fw_sound >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fw_windows fw_headless fw_text fw_sound >/dev/null
 
 flags=(-std=c++20 $sanitize -fsanitize=fuzzer -g -O1 -Wall -Wextra -Wpedantic -Isrc -Itests)
 $cxx "${flags[@]}" $(pkg-config --cflags freetype2 fontconfig) \
