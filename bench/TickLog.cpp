@@ -2,7 +2,6 @@
 // and each countdown tick's lateness against its deadline (timer start + k seconds) appended to
 // the file named by the first argument as "tick=K late_ms=X".
 #include <cstdio>
-#include <exception>
 #include <memory>
 
 #include "platform/Vcl.h"
@@ -28,25 +27,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   fw::TApplication application(fw::DesktopPlatform());
-  try {
-    CreateProgramForms(application, [&](fw::TForm& form) {
-      if (&form != TitleOS) return;
-      // The warning window's timers started when its creation began, at the queue's instant.
-      const fw::Instant start = application.Timers().Now();
-      fw::TNotifyEvent tick = TitleOS->Timer2->OnTimer;
-      TitleOS->Timer2->OnTimer = [&, tick, start, k = 0](fw::TObject* sender) mutable {
-        const fw::Duration late =
-            application.GetClock().Now() - (start + ++k * std::chrono::seconds(1));
-        std::fprintf(log.get(), "tick=%d late_ms=%.3f\n", k,
-                     std::chrono::duration<double, std::milli>(late).count());
-        std::fflush(log.get());
-        tick(sender);
-      };
-    });
-  } catch (const std::exception& error) {
-    application.ShowException(error);
-    return 1;
-  }
-  application.Run();
-  return 0;
+  return RunProgram(application, [&](fw::TForm& form) {
+    if (&form != TitleOS) return;
+    // The warning window's timers started when its creation began, at the queue's instant.
+    const fw::Instant start = application.Timers().Now();
+    fw::TNotifyEvent tick = TitleOS->Timer2->OnTimer;
+    TitleOS->Timer2->OnTimer = [&, tick, start, k = 0](fw::TObject* sender) mutable {
+      const fw::Duration late =
+          application.GetClock().Now() - (start + ++k * std::chrono::seconds(1));
+      std::fprintf(log.get(), "tick=%d late_ms=%.3f\n", k,
+                   std::chrono::duration<double, std::milli>(late).count());
+      std::fflush(log.get());
+      tick(sender);
+    };
+  });
 }

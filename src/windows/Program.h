@@ -10,3 +10,7 @@
 // created so far.
 void CreateProgramForms(fw::TApplication& application,
                         const std::function<void(fw::TForm&)>& created = {});
+
+// The whole program on an application: creates its windows and runs the show. A failure to start
+// is reported (see TApplication::ShowException) and makes the exit status 1.
+int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm&)>& created = {});
