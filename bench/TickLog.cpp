@@ -2,13 +2,11 @@
 // and each countdown tick's lateness against its deadline (timer start + k seconds) appended to
 // the file named by the first argument as "tick=K late_ms=X".
 #include <cstdio>
-#include <exception>
 #include <memory>
 
 #include "platform/Vcl.h"
+#include "windows/Program.h"
 #include "windows/Unit1.h"
-#include "windows/Unit2.h"
-#include "windows/Unit3.h"
 
 namespace {
 
@@ -29,8 +27,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   fw::TApplication application(fw::DesktopPlatform());
-  try {
-    application.CreateForm(TitleOS);
+  return RunProgram(application, [&](fw::TForm& form) {
+    if (&form != TitleOS) return;
     // The warning window's timers started when its creation began, at the queue's instant.
     const fw::Instant start = application.Timers().Now();
     fw::TNotifyEvent tick = TitleOS->Timer2->OnTimer;
@@ -42,12 +40,5 @@ int main(int argc, char** argv) {
       std::fflush(log.get());
       tick(sender);
     };
-    application.CreateForm(Black);
-    application.CreateForm(TitlePelk);
-  } catch (const std::exception& error) {
-    application.ShowException(error);
-    return 1;
-  }
-  application.Run();
-  return 0;
+  });
 }

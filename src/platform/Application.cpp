@@ -19,7 +19,7 @@ TApplication::TApplication(Platform platform)
 // The forms and their sound players go before the platform they run on.
 TApplication::~TApplication() {
   DestroyComponents();
-  for (TForm** reference : references_) *reference = nullptr;
+  for (const std::function<void()>& clear : clearReferences_) clear();
 }
 
 MediaSystem& TApplication::Media() {
@@ -39,10 +39,10 @@ void TApplication::StartForm(TForm& form, std::string_view layoutName) {
   form.CreateHandle();
 }
 
-void TApplication::FinishForm(std::unique_ptr<TForm> form, TForm** reference) {
+void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear) {
   TForm& adopted = Adopt(std::move(form));
   forms_.push_back(&adopted);
-  references_.push_back(reference);
+  clearReferences_.push_back(std::move(clear));
   if (!mainForm_) mainForm_ = &adopted;
 }
 

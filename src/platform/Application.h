@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ class TApplication : public TComponent {
       reference = nullptr;
       throw;
     }
-    FinishForm(std::move(owned), reinterpret_cast<TForm**>(&reference));
+    FinishForm(std::move(owned), [&reference] { reference = nullptr; });
   }
 
   // Shows the main form, then dispatches events and timers until Terminate.
@@ -52,7 +53,7 @@ class TApplication : public TComponent {
   void ShowException(const std::exception& error);
 
   TimerQueue& Timers() { return timers_; }
-  FontEngine& Fonts() { return *platform_.fonts; }
+  TextSystem& Fonts() { return *platform_.fonts; }
   MediaSystem& Media();
   WindowSystem& Windows();
   const Clock& GetClock() const { return *platform_.clock; }
@@ -62,14 +63,15 @@ class TApplication : public TComponent {
 
  private:
   void StartForm(TForm& form, std::string_view layoutName);
-  void FinishForm(std::unique_ptr<TForm> form, TForm** reference);
+  // `clear` empties the form's reference once the application has destroyed the form.
+  void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
 
   Platform platform_;
   TimerQueue timers_;
   Icon icon_;
   std::vector<TForm*> forms_;
-  std::vector<TForm**> references_;
+  std::vector<std::function<void()>> clearReferences_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
 };

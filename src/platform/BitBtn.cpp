@@ -2,19 +2,12 @@
 
 #include "platform/Form.h"
 #include "platform/Keys.h"
-#include "platform/layout/PropertyValue.h"
 #include "platform/paint/Canvas.h"
 #include "platform/paint/Frames.h"
 
 namespace fw {
 
-bool TBitBtn::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "TabOrder") {
-    value.Int();  // the only control that takes the focus on any of our forms
-    return true;
-  }
-  return TControl::SetProperty(name, value);
-}
+TBitBtn::TBitBtn(TForm& form) : TControl(form) { PublishTabOrder(); }
 
 void TBitBtn::SetDown(bool down) {
   if (down == down_) return;
@@ -49,7 +42,7 @@ void TBitBtn::KeyUp(int key) {
   Click();
 }
 
-void TBitBtn::Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
+void TBitBtn::Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
   TRect area = TRect::FromSize(origin.x, origin.y, Width(), Height());
   canvas.FillRect(area, ColorToPixel(clBtnFace));
   TRect face = area;

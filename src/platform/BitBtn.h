@@ -8,14 +8,13 @@ namespace fw {
 // focus, and is pressed by the mouse, or by Space or Enter while focused.
 class TBitBtn : public TControl {
  public:
-  using TControl::TControl;
+  explicit TBitBtn(TForm& form);
   std::string_view ClassName() const override { return "TBitBtn"; }
 
   bool CanFocus() const override { return Showing(); }
   bool Down() const { return down_; }
 
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
-  void Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
 
   void MouseDown(TPoint p) override;
   void MouseUp(TPoint p, bool inside) override;

@@ -1,22 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Events.h"
+#include "platform/Properties.h"
+
 namespace fw {
 
-class TObject {
- public:
-  virtual ~TObject() = default;
-};
-
-// An event handler bound to its form: Sender is the component that raised the event.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-class PropertyValue;
 class TApplication;
 
 // Something with a name and an owner. The owner destroys what it owns, newest first.
@@ -30,12 +23,13 @@ class TComponent : public TObject {
   virtual std::string_view ClassName() const = 0;
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  TComponent* Owner() const { return owner_; }
   // The application at the root of the ownership chain.
   virtual TApplication& Application() const;
 
   // Sets a property from a layout description; false when this class has no such property.
-  virtual bool SetProperty(std::string_view name, const PropertyValue& value);
+  bool SetProperty(std::string_view name, const PropertyValue& value) const {
+    return properties_.Set(name, value);
+  }
   // Called once every component of the layout has been built and set.
   virtual void Loaded() {}
 
@@ -47,6 +41,8 @@ class TComponent : public TObject {
   }
 
  protected:
+  // Each class adds the properties it publishes in its constructor.
+  PropertyTable& Published() { return properties_; }
   void DestroyComponents() {
     while (!components_.empty()) components_.pop_back();
   }
@@ -55,6 +51,7 @@ class TComponent : public TObject {
   TComponent* owner_;
   std::string name_;
   std::vector<std::unique_ptr<TComponent>> components_;
+  PropertyTable properties_;
 };
 
 }  // namespace fw

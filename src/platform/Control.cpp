@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/CommonProperties.h"
 #include "platform/Form.h"
-#include "platform/layout/PropertyValue.h"
 #include "platform/paint/Canvas.h"
 
 namespace fw {
 
 void TContainer::RemoveControl(TControl& control) { std::erase(controls_, &control); }
 
-void TContainer::PaintControls(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
+void TContainer::PaintControls(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
   for (const TControl* c : controls_) {
     if (!c->Visible()) continue;
     TRect area = c->BoundsRect().Offset(origin.x, origin.y);
@@ -34,9 +34,28 @@ TControl* TContainer::ControlAt(TPoint p) const {
   return nullptr;
 }
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {
+TControl::TControl(TForm& form) : TComponent(&form), form_(form) {
   font_.OnChange = [this] { TextChanged(); };
-  Form().InsertControl(*this);
+  form_.InsertControl(*this);
+  PropertyTable& published = Published();
+  PublishCommonProperties(published, *this);
+  published.Add<int>("Width", [this](int width) { SetWidth(width); });
+  published.Add<int>("Height", [this](int height) { SetHeight(height); });
+  published.Add<bool>("Visible", [this](bool visible) { SetVisible(visible); });
+  published.Add<bool>("ParentColor", [this](bool parentColor) { parentColor_ = parentColor; });
+  // Every control carries its own font; inheriting one is not supported.
+  published.Add<bool>("ParentFont", [](bool parentFont) {
+    if (parentFont)
+      throw std::invalid_argument("ParentFont = True is not supported; give the control its font");
+  });
+  published.Add<TNotifyEvent>("OnClick", [this](TNotifyEvent onClick) { OnClick = onClick; });
+}
+
+void TControl::PublishTabOrder() {
+  Published().Add<int>("TabOrder", [this](int order) {
+    if (order < 0) throw std::invalid_argument("a tab order cannot be negative");
+    tabOrder_ = order;
+  });
 }
 
 TControl::~TControl() {
@@ -48,8 +67,6 @@ TContainer& TControl::Container() const {
   if (parent_ && parent_->AsContainer()) return *parent_->AsContainer();
   return Form();
 }
-
-TForm& TControl::Form() const { return static_cast<TForm&>(*Owner()); }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   TRect next = TRect::FromSize(left, top, std::max(width, 0), std::max(height, 0));
@@ -130,36 +147,6 @@ void TControl::Click() {
 void TControl::Loaded() {
   loading_ = false;
   TextChanged();
-}
-
-bool TControl::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Left") {
-    SetLeft(value.Int());
-  } else if (name == "Top") {
-    SetTop(value.Int());
-  } else if (name == "Width") {
-    SetWidth(value.Int());
-  } else if (name == "Height") {
-    SetHeight(value.Int());
-  } else if (name == "Visible") {
-    SetVisible(value.Bool());
-  } else if (name == "Caption") {
-    SetCaption(value.String());
-  } else if (name == "Color") {
-    SetColor(value.Color());
-  } else if (name == "ParentColor") {
-    parentColor_ = value.Bool();
-  } else if (name == "ParentFont") {
-    // Every control carries its own font; inheriting one is not supported.
-    if (value.Bool()) value.Fail("ParentFont = True is not supported; give the control its font");
-  } else if (name == "OnClick") {
-    OnClick = value.Handler();
-  } else if (name.starts_with("Font.")) {
-    return font_.SetProperty(name.substr(5), value);
-  } else {
-    return TComponent::SetProperty(name, value);
-  }
-  return true;
 }
 
 }  // namespace fw

@@ -10,7 +10,7 @@
 namespace fw {
 
 class Canvas;
-class FontEngine;
+class TextSystem;
 class TControl;
 class TForm;
 
@@ -25,7 +25,7 @@ class TContainer {
   ~TContainer() = default;
   // Paints the visible children that meet the canvas clip; `origin` is this container's client
   // top-left on the canvas.
-  void PaintControls(Canvas& canvas, FontEngine& fonts, TPoint origin) const;
+  void PaintControls(Canvas& canvas, TextSystem& fonts, TPoint origin) const;
   // The topmost visible child under p (in this container's client coordinates), searched deeply.
   TControl* ControlAt(TPoint p) const;
 
@@ -36,7 +36,7 @@ class TContainer {
 // A visible part of a form: position relative to its parent's client area, its own font and colour.
 class TControl : public TComponent {
  public:
-  explicit TControl(TComponent* owner);
+  explicit TControl(TForm& form);
   ~TControl() override;
 
   int Left() const { return bounds_.left; }
@@ -67,7 +67,7 @@ class TControl : public TComponent {
 
   TControl* Parent() const { return parent_; }
   // The form this control is on (its owner).
-  TForm& Form() const;
+  TForm& Form() const { return form_; }
   // Places the control in a container control, or on the form itself with nullptr.
   void SetParent(TControl* parent);
   // Top-left of this control's area in its form's client coordinates.
@@ -75,14 +75,15 @@ class TControl : public TComponent {
 
   virtual bool CanFocus() const { return false; }
   bool Focused() const;
+  // The control's place in its form's focus cycle (ties in the order they were built).
+  int TabOrder() const { return tabOrder_; }
 
   TNotifyEvent OnClick;
 
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
   void Loaded() override;
 
   // Painting, with (origin) the top-left of this control on the canvas.
-  virtual void Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const = 0;
+  virtual void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const = 0;
   virtual TContainer* AsContainer() { return nullptr; }
   const TContainer* AsContainer() const { return const_cast<TControl*>(this)->AsContainer(); }
 
@@ -98,6 +99,8 @@ class TControl : public TComponent {
   void Invalidate() const;
 
  protected:
+  // For the controls that have a place in the focus cycle.
+  void PublishTabOrder();
   bool Loading() const { return loading_; }
   // Called when the text or the font changed; labels size themselves here.
   virtual void TextChanged() { Invalidate(); }
@@ -105,6 +108,7 @@ class TControl : public TComponent {
  private:
   TContainer& Container() const;
 
+  TForm& form_;
   TRect bounds_;
   bool visible_ = true;
   bool loading_ = true;
@@ -112,6 +116,7 @@ class TControl : public TComponent {
   TFont font_;
   TColor color_ = clBtnFace;
   bool parentColor_ = false;
+  int tabOrder_ = 0;
   TControl* parent_ = nullptr;
 };
 

@@ -19,7 +19,7 @@ void UseBoxFont(TFont& font) {
 }
 
 // Breaks the message into lines no wider than the box allows, at spaces where it can.
-std::vector<std::string> WrapLines(FontEngine& fonts, const FontSpec& font,
+std::vector<std::string> WrapLines(TextSystem& fonts, const FontSpec& font,
                                    const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
@@ -58,7 +58,7 @@ std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string
   int y = kMargin;
   int width = 0;
   for (const std::string& text : WrapLines(application.Fonts(), box->Font().Spec(), message)) {
-    TLabel& line = box->Adopt(std::make_unique<TLabel>(box.get()));
+    TLabel& line = box->Adopt(std::make_unique<TLabel>(*box));
     UseBoxFont(line.Font());
     line.SetCaption(text);
     line.SetLeft(kMargin);
@@ -69,7 +69,7 @@ std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string
   }
   int clientWidth = std::max(width, 160) + 2 * kMargin;
 
-  TBitBtn& ok = box->Adopt(std::make_unique<TBitBtn>(box.get()));
+  TBitBtn& ok = box->Adopt(std::make_unique<TBitBtn>(*box));
   UseBoxFont(ok.Font());
   ok.SetCaption("OK");
   ok.SetBounds((clientWidth - 75) / 2, y + kMargin, 75, 23);

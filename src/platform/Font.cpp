@@ -1,6 +1,8 @@
 #include "platform/Font.h"
 
-#include "platform/layout/PropertyValue.h"
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 namespace fw {
 
@@ -39,39 +41,29 @@ FontSpec TFont::Spec() const {
   return spec;
 }
 
-bool TFont::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Name") {
-    SetName(value.String());
-  } else if (name == "Height") {
-    int height = value.Int();
+void TFont::Publish() {
+  properties_.Add<std::string>("Name", [this](std::string name) { SetName(std::move(name)); });
+  properties_.Add<int>("Height", [this](int height) {
     if (height >= 0 || height < -500)
-      value.Fail("a font height is minus the character height in pixels, between -1 and -500");
+      throw std::invalid_argument(
+          "a font height is minus the character height in pixels, between -1 and -500");
     SetHeight(height);
-  } else if (name == "Color") {
-    SetColor(value.Color());
-  } else if (name == "Style") {
+  });
+  properties_.Add<TColor>("Color", [this](TColor color) { SetColor(color); });
+  properties_.Add<PropertyTable::Names>("Style", [this](const PropertyTable::Names& items) {
+    static const char* const kStyles[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
     TFontStyles style = 0;
-    for (const std::string& item : value.Set()) {
-      if (item == "fsBold")
-        style |= fsBold;
-      else if (item == "fsItalic")
-        style |= fsItalic;
-      else if (item == "fsUnderline")
-        style |= fsUnderline;
-      else if (item == "fsStrikeOut")
-        style |= fsStrikeOut;
-      else
-        value.Fail("unknown font style '" + item + "'");
+    for (const std::string& item : items) {
+      auto known = std::find(std::begin(kStyles), std::end(kStyles), item);
+      if (known == std::end(kStyles))
+        throw std::invalid_argument("unknown font style '" + item + "'");
+      style |= 1 << (known - std::begin(kStyles));
     }
     SetStyle(style);
-  } else if (name == "Charset") {
-    // Text is Unicode throughout; the character set only has to be one we can show.
-    static const char* const kCharsets[] = {"DEFAULT_CHARSET", "ANSI_CHARSET", "RUSSIAN_CHARSET"};
-    value.Enum(kCharsets);
-  } else {
-    return false;
-  }
-  return true;
+  });
+  // Text is Unicode throughout; the character set only has to be one we can show.
+  static const char* const kCharsets[] = {"DEFAULT_CHARSET", "ANSI_CHARSET", "RUSSIAN_CHARSET"};
+  properties_.AddEnum("Charset", kCharsets, [](int) {});
 }
 
 }  // namespace fw

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "platform/Colors.h"
-#include "platform/text/FontEngine.h"
+#include "platform/Properties.h"
+#include "platform/TextSystem.h"
 
 namespace fw {
-
-class PropertyValue;
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;
@@ -19,9 +18,11 @@ using TFontStyles = std::uint8_t;
 // in pixels. Changes are reported to the owning control so it can resize and repaint.
 class TFont {
  public:
-  TFont() = default;
+  TFont() { Publish(); }
   TFont(const TFont& other)
-      : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_) {}
+      : name_(other.name_), height_(other.height_), color_(other.color_), style_(other.style_) {
+    Publish();
+  }
   TFont& operator=(const TFont&) = delete;
 
   const std::string& Name() const { return name_; }
@@ -36,12 +37,14 @@ class TFont {
   // What the text engine needs to measure and draw in this font.
   FontSpec Spec() const;
 
-  // Handles "Name", "Height", "Color", "Style" and "Charset" (the part after "Font.").
-  bool SetProperty(std::string_view name, const PropertyValue& value);
+  // "Name", "Height", "Color", "Style" and "Charset": forms and controls publish them after
+  // "Font.".
+  const PropertyTable& Properties() const { return properties_; }
 
   std::function<void()> OnChange;
 
  private:
+  void Publish();
   void Changed() {
     if (OnChange) OnChange();
   }
@@ -50,6 +53,7 @@ class TFont {
   int height_ = -11;
   TColor color_ = clWindowText;
   TFontStyles style_ = 0;
+  PropertyTable properties_;
 };
 
 }  // namespace fw

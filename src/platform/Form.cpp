@@ -1,17 +1,32 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/CommonProperties.h"
 #include "platform/Keys.h"
 #include "platform/layout/LayoutBinder.h"
-#include "platform/layout/PropertyValue.h"
 #include "platform/paint/Canvas.h"
 
 namespace fw {
 
-TForm::TForm(TApplication& application) : TComponent(&application), application_(application) {}
+TForm::TForm(TApplication& application) : TComponent(&application), application_(application) {
+  static const char* const kBorderStyles[] = {"bsNone", "bsDialog"};
+  PropertyTable& published = Published();
+  PublishCommonProperties(published, *this);
+  published.Add<int>("ClientWidth", [this](int width) { SetClientWidth(width); });
+  published.Add<int>("ClientHeight", [this](int height) { SetClientHeight(height); });
+  published.AddEnum("BorderStyle", kBorderStyles,
+                    [this](int style) { SetBorderStyle(static_cast<TBorderStyle>(style)); });
+  published.Add<TNotifyEvent>("OnCreate", [this](TNotifyEvent onCreate) { OnCreate = onCreate; });
+  published.Add<TNotifyEvent>("OnClose", [this](TNotifyEvent onClose) { OnClose = onClose; });
+  published.Add<int>("PixelsPerInch", [](int pixelsPerInch) {
+    if (pixelsPerInch != 96)
+      throw std::invalid_argument("layouts are drawn for 96 pixels per inch");
+  });
+}
 
 // Controls reach back to their form while they are destroyed, so they go first.
 TForm::~TForm() { DestroyComponents(); }
@@ -63,7 +78,10 @@ void TForm::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   if (visible_) {
-    if (!activeControl_) FocusFirst();
+    if (!activeControl_) {
+      std::vector<TControl*> cycle = FocusCycle();
+      if (!cycle.empty()) SetActiveControl(cycle.front());
+    }
     InvalidateRect(ClientRect());
   } else {
     pressed_ = nullptr;
@@ -104,19 +122,20 @@ void CollectControls(const TContainer& container, std::vector<TControl*>& out) {
 
 }  // namespace
 
-void TForm::FocusFirst() {
+std::vector<TControl*> TForm::FocusCycle() const {
   std::vector<TControl*> all;
   CollectControls(*this, all);
+  std::vector<TControl*> focusable;
   for (TControl* c : all)
-    if (c->CanFocus()) return SetActiveControl(c);
+    if (c->CanFocus()) focusable.push_back(c);
+  std::stable_sort(focusable.begin(), focusable.end(), [](const TControl* a, const TControl* b) {
+    return a->TabOrder() < b->TabOrder();
+  });
+  return focusable;
 }
 
 void TForm::CycleFocus() {
-  std::vector<TControl*> focusable;
-  std::vector<TControl*> all;
-  CollectControls(*this, all);
-  for (TControl* c : all)
-    if (c->CanFocus()) focusable.push_back(c);
+  std::vector<TControl*> focusable = FocusCycle();
   if (focusable.empty()) return;
   auto it = std::find(focusable.begin(), focusable.end(), activeControl_);
   SetActiveControl(it == focusable.end() || ++it == focusable.end() ? focusable.front() : *it);
@@ -230,36 +249,6 @@ void TForm::OnWindowEvent(const WindowEvent& event) {
       if (activeControl_) activeControl_->KeyUp(event.key);
       break;
   }
-}
-
-bool TForm::SetProperty(std::string_view name, const PropertyValue& value) {
-  static const char* const kBorderStyles[] = {"bsNone", "bsDialog"};
-  if (name == "Left") {
-    SetLeft(value.Int());
-  } else if (name == "Top") {
-    SetTop(value.Int());
-  } else if (name == "ClientWidth") {
-    SetClientWidth(value.Int());
-  } else if (name == "ClientHeight") {
-    SetClientHeight(value.Int());
-  } else if (name == "Caption") {
-    SetCaption(value.String());
-  } else if (name == "BorderStyle") {
-    SetBorderStyle(static_cast<TBorderStyle>(value.Enum(kBorderStyles)));
-  } else if (name == "Color") {
-    SetColor(value.Color());
-  } else if (name == "OnCreate") {
-    OnCreate = value.Handler();
-  } else if (name == "OnClose") {
-    OnClose = value.Handler();
-  } else if (name == "PixelsPerInch") {
-    if (value.Int() != 96) value.Fail("layouts are drawn for 96 pixels per inch");
-  } else if (name.starts_with("Font.")) {
-    return font_.SetProperty(name.substr(5), value);
-  } else {
-    return TComponent::SetProperty(name, value);
-  }
-  return true;
 }
 
 }  // namespace fw

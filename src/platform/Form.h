@@ -35,7 +35,6 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
@@ -75,7 +74,6 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   std::vector<std::string> UnboundFields() const;
 
   void ControlDestroyed(TControl& control);
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
 
  protected:
   // Form classes publish their fields and handlers in their constructors.
@@ -101,7 +99,8 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   };
 
   void OnWindowEvent(const WindowEvent& event) override;
-  void FocusFirst();
+  // The controls that can take the focus, in tab order.
+  std::vector<TControl*> FocusCycle() const;
   void CycleFocus();
   void PaintArea(Canvas& canvas, const TRect& area) const;
 

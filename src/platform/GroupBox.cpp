@@ -11,7 +11,7 @@ namespace {
 constexpr int kCaptionIndent = 8;
 }
 
-TRect TGroupBox::CaptionRect(FontEngine& fonts) const {
+TRect TGroupBox::CaptionRect(TextSystem& fonts) const {
   TextExtent extent = fonts.Measure(Font().Spec(), Caption());
   return TRect::FromSize(kCaptionIndent, 0, extent.width, extent.height);
 }
@@ -24,7 +24,7 @@ void TGroupBox::TextChanged() {
   Form().InvalidateRect(TRect::FromSize(o.x, o.y, Width(), height));
 }
 
-void TGroupBox::Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
+void TGroupBox::Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
   TRect area = TRect::FromSize(origin.x, origin.y, Width(), Height());
   canvas.FillRect(area, ColorToPixel(Color()));
   TRect caption = CaptionRect(fonts).Offset(origin.x, origin.y);

@@ -1,9 +1,12 @@
 #include "platform/Label.h"
 
 #include "platform/Application.h"
-#include "platform/layout/PropertyValue.h"
 
 namespace fw {
+
+TLabel::TLabel(TForm& form) : TControl(form) {
+  Published().Add<bool>("AutoSize", [this](bool autoSize) { SetAutoSize(autoSize); });
+}
 
 void TLabel::SetAutoSize(bool autoSize) {
   if (autoSize == autoSize_) return;
@@ -20,15 +23,7 @@ void TLabel::TextChanged() {
   }
 }
 
-bool TLabel::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "AutoSize") {
-    SetAutoSize(value.Bool());
-    return true;
-  }
-  return TControl::SetProperty(name, value);
-}
-
-void TLabel::Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const {
+void TLabel::Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
   fonts.Draw(canvas, origin.x, origin.y, Font().Spec(), Caption(), ColorToPixel(Font().Color()));
 }
 

@@ -8,14 +8,12 @@ namespace fw {
 // and top edge.
 class TLabel : public TControl {
  public:
-  using TControl::TControl;
+  explicit TLabel(TForm& form);
   std::string_view ClassName() const override { return "TLabel"; }
 
-  bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
 
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
-  void Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
 
  protected:
   void TextChanged() override;

@@ -5,9 +5,25 @@
 
 #include "platform/Application.h"
 #include "platform/EMCIDeviceError.h"
-#include "platform/layout/PropertyValue.h"
 
 namespace fw {
+
+TMediaPlayer::TMediaPlayer(TComponent& owner) : TComponent(&owner) {
+  PropertyTable& published = Published();
+  published.Add<std::string>("FileName", [this](std::string fileName) {
+    // A name that maps to no file is the description's fault: the error says where it is.
+    Application().MapPath(fileName);
+    SetFileName(std::move(fileName));
+  });
+  published.Add<bool>("AutoOpen", [this](bool autoOpen) { autoOpen_ = autoOpen; });
+  // The player has no buttons of its own to show.
+  published.Add<bool>("Visible", [](bool visible) {
+    if (visible) throw std::invalid_argument("a visible media player is not supported");
+  });
+  published.Add<PropertyTable::Names>("VisibleButtons", [](const PropertyTable::Names& buttons) {
+    if (!buttons.empty()) throw std::invalid_argument("media player buttons are not supported");
+  });
+}
 
 void TMediaPlayer::Open() {
   Close();
@@ -27,28 +43,6 @@ void TMediaPlayer::Play() {
 
 void TMediaPlayer::Loaded() {
   if (autoOpen_) Open();
-}
-
-bool TMediaPlayer::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "FileName") {
-    // A name that maps to no file is the description's fault: say where it is.
-    try {
-      Application().MapPath(value.String());
-    } catch (const std::invalid_argument& e) {
-      value.Fail(e.what());
-    }
-    SetFileName(value.String());
-  } else if (name == "AutoOpen") {
-    autoOpen_ = value.Bool();
-  } else if (name == "Visible") {
-    // The player has no buttons of its own to show.
-    if (value.Bool()) value.Fail("a visible media player is not supported");
-  } else if (name == "VisibleButtons") {
-    if (!value.Set().empty()) value.Fail("media player buttons are not supported");
-  } else {
-    return TComponent::SetProperty(name, value);
-  }
-  return true;
 }
 
 }  // namespace fw

@@ -12,16 +12,14 @@ namespace fw {
 // throws EMCIDeviceError if it cannot; Play never blocks and never fails loudly.
 class TMediaPlayer : public TComponent {
  public:
-  using TComponent::TComponent;
+  explicit TMediaPlayer(TComponent& owner);
   std::string_view ClassName() const override { return "TMediaPlayer"; }
 
-  const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string fileName) { fileName_ = std::move(fileName); }
   void Open();
   void Play();
   void Close() { device_.reset(); }
 
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
   void Loaded() override;
 
  private:

@@ -5,8 +5,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MediaSystem.h"
+#include "platform/TextSystem.h"
 #include "platform/WindowSystem.h"
-#include "platform/text/FontEngine.h"
 
 namespace fw {
 
@@ -14,7 +14,7 @@ namespace fw {
 // `windows` is empty, and `windowsError` says why).
 struct Platform {
   std::unique_ptr<Clock> clock;
-  std::unique_ptr<FontEngine> fonts;
+  std::unique_ptr<TextSystem> fonts;
   std::unique_ptr<MediaSystem> media;
   std::unique_ptr<WindowSystem> windows;
   std::string windowsError;

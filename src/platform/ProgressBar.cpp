@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
-#include "platform/layout/PropertyValue.h"
 #include "platform/paint/Canvas.h"
 #include "platform/paint/Frames.h"
 
 namespace fw {
+
+TProgressBar::TProgressBar(TForm& form) : TControl(form) {
+  PropertyTable& published = Published();
+  published.Add<int>("Min", [this](int min) { SetMin(min); });
+  published.Add<int>("Max", [this](int max) { SetMax(max); });
+  published.Add<int>("Position", [this](int position) { SetPosition(position); });
+  PublishTabOrder();
+}
 
 void TProgressBar::SetMin(int min) {
   if (min == min_) return;
@@ -31,22 +38,7 @@ void TProgressBar::SetPosition(int position) {
   Invalidate();
 }
 
-bool TProgressBar::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Min") {
-    SetMin(value.Int());
-  } else if (name == "Max") {
-    SetMax(value.Int());
-  } else if (name == "Position") {
-    SetPosition(value.Int());
-  } else if (name == "TabOrder") {
-    value.Int();  // a progress bar never takes the focus
-  } else {
-    return TControl::SetProperty(name, value);
-  }
-  return true;
-}
-
-void TProgressBar::Paint(Canvas& canvas, FontEngine&, TPoint origin) const {
+void TProgressBar::Paint(Canvas& canvas, TextSystem&, TPoint origin) const {
   TRect area = TRect::FromSize(origin.x, origin.y, Width(), Height());
   canvas.FillRect(area, ColorToPixel(clBtnFace));
   DrawSunkenEdge(canvas, area);

@@ -8,18 +8,16 @@ namespace fw {
 // always held inside the range.
 class TProgressBar : public TControl {
  public:
-  using TControl::TControl;
+  explicit TProgressBar(TForm& form);
   std::string_view ClassName() const override { return "TProgressBar"; }
 
-  int Min() const { return min_; }
   int Max() const { return max_; }
   int Position() const { return position_; }
   void SetMin(int min);
   void SetMax(int max);
   void SetPosition(int position);
 
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
-  void Paint(Canvas& canvas, FontEngine& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
 
  private:
   int min_ = 0;

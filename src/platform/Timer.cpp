@@ -1,14 +1,22 @@
 #include "platform/Timer.h"
 
+#include <stdexcept>
+
 #include "platform/Application.h"
-#include "platform/layout/PropertyValue.h"
 
 namespace fw {
 
-TTimer::TTimer(TComponent* owner)
-    : TComponent(owner), queue_(Application().Timers()), id_(queue_.Add([this] {
+TTimer::TTimer(TComponent& owner)
+    : TComponent(&owner), queue_(Application().Timers()), id_(queue_.Add([this] {
         if (OnTimer) OnTimer(this);
       })) {
+  PropertyTable& published = Published();
+  published.Add<int>("Interval", [this](int interval) {
+    if (interval < 0) throw std::invalid_argument("an interval cannot be negative");
+    SetInterval(interval);
+  });
+  published.Add<bool>("Enabled", [this](bool enabled) { SetEnabled(enabled); });
+  published.Add<TNotifyEvent>("OnTimer", [this](TNotifyEvent onTimer) { OnTimer = onTimer; });
   Restart();
 }
 
@@ -31,21 +39,6 @@ void TTimer::Restart() {
     queue_.Start(id_, std::chrono::milliseconds(interval_));
   else
     queue_.Stop(id_);
-}
-
-bool TTimer::SetProperty(std::string_view name, const PropertyValue& value) {
-  if (name == "Interval") {
-    int interval = value.Int();
-    if (interval < 0) value.Fail("an interval cannot be negative");
-    SetInterval(interval);
-  } else if (name == "Enabled") {
-    SetEnabled(value.Bool());
-  } else if (name == "OnTimer") {
-    OnTimer = value.Handler();
-  } else {
-    return TComponent::SetProperty(name, value);
-  }
-  return true;
 }
 
 }  // namespace fw

@@ -9,18 +9,15 @@ namespace fw {
 // from the moment it is built.
 class TTimer : public TComponent {
  public:
-  explicit TTimer(TComponent* owner);
+  explicit TTimer(TComponent& owner);
   ~TTimer() override;
   std::string_view ClassName() const override { return "TTimer"; }
 
   int Interval() const { return interval_; }
   void SetInterval(int milliseconds);
-  bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
   TNotifyEvent OnTimer;
-
-  bool SetProperty(std::string_view name, const PropertyValue& value) override;
 
  private:
   void Restart();

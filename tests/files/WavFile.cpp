@@ -4,17 +4,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "files/Samples.h"
+
 namespace fw::test {
-namespace {
-
-std::uint32_t Little(const std::string& bytes, std::size_t at, int size) {
-  if (at + size > bytes.size()) throw std::runtime_error("chunk runs past the end of the file");
-  std::uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-  return value;
-}
-
-}  // namespace
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -37,21 +29,19 @@ WavFile ReadWav(const std::filesystem::path& path) {
   bool have_format = false;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
     const std::string id = bytes.substr(at, 4);
-    const std::uint32_t length = Little(bytes, at + 4, 4);
+    const std::uint32_t length = ReadLittle(bytes, at + 4, 4);
     const std::size_t body = at + 8;
     if (id == "fmt ") {
-      wav.format = static_cast<int>(Little(bytes, body, 2));
-      wav.channels = static_cast<int>(Little(bytes, body + 2, 2));
-      wav.rate = static_cast<int>(Little(bytes, body + 4, 4));
-      wav.bits = static_cast<int>(Little(bytes, body + 14, 2));
+      wav.format = static_cast<int>(ReadLittle(bytes, body, 2));
+      wav.channels = static_cast<int>(ReadLittle(bytes, body + 2, 2));
+      wav.rate = static_cast<int>(ReadLittle(bytes, body + 4, 4));
+      wav.bits = static_cast<int>(ReadLittle(bytes, body + 14, 2));
       have_format = true;
     } else if (id == "data") {
       if (!have_format || wav.bits != 16 || wav.channels == 0) {
         throw std::runtime_error("data before a 16-bit format");
       }
-      for (std::size_t i = 0; i + 1 < length; i += 2) {
-        wav.samples.push_back(static_cast<std::int16_t>(Little(bytes, body + i, 2)));
-      }
+      wav.samples = ReadSamples(bytes, body, length);
       return wav;
     }
     at = body + length + (length & 1);

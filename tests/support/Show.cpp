@@ -1,5 +1,7 @@
 #include "support/Show.h"
 
+#include "windows/Program.h"
+
 namespace fw::test {
 
 Show::Show(TestPlatform p) : parts(std::move(p)) {
@@ -9,9 +11,7 @@ Show::Show(TestPlatform p) : parts(std::move(p)) {
 
 bool Show::Start() {
   try {
-    app->CreateForm(TitleOS);
-    app->CreateForm(Black);
-    app->CreateForm(TitlePelk);
+    CreateProgramForms(*app);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

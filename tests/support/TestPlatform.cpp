@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/text/FontEngine.h"
+
 namespace fw::test {
 
 namespace {

@@ -18,7 +18,7 @@ namespace {
 
 template <class T>
 TComponent& Make(TForm& form) {
-  return form.Adopt(std::make_unique<T>(&form));
+  return form.Adopt(std::make_unique<T>(form));
 }
 
 // The classes a description may name.
@@ -131,6 +131,13 @@ std::string PropertyValue::Identifier() const {
   return property_.value.text;
 }
 
+int PropertyValue::Enum(std::span<const char* const> names) const {
+  std::string id = Identifier();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (id == names[i]) return static_cast<int>(i);
+  Fail("unknown value '" + id + "'");
+}
+
 bool PropertyValue::Bool() const {
   static const char* const kBools[] = {"False", "True"};
   return Enum(kBools) == 1;
@@ -155,7 +162,5 @@ TNotifyEvent PropertyValue::Handler() const {
          "'");
   return handler;
 }
-
-bool TComponent::SetProperty(std::string_view, const PropertyValue&) { return false; }
 
 }  // namespace fw

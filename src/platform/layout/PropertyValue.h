@@ -1,11 +1,12 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Colors.h"
-#include "platform/Component.h"
+#include "platform/Events.h"
 #include "platform/layout/LayoutDescription.h"
 
 namespace fw {
@@ -27,13 +28,7 @@ class PropertyValue {
   std::vector<std::string> Set() const;
   TNotifyEvent Handler() const;
   // The index of the identifier among `names`.
-  template <size_t N>
-  int Enum(const char* const (&names)[N]) const {
-    std::string id = Identifier();
-    for (size_t i = 0; i < N; ++i)
-      if (id == names[i]) return static_cast<int>(i);
-    Fail("unknown value '" + id + "'");
-  }
+  int Enum(std::span<const char* const> names) const;
 
   [[noreturn]] void Fail(const std::string& message) const;
 

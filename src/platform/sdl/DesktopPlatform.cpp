@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/sound/SdlMediaSystem.h"
+#include "platform/text/FontEngine.h"
 
 namespace fw {
 

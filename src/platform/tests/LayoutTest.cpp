@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Keys.h"
 #include "platform/Vcl.h"
 #include "support/TestPlatform.h"
 
@@ -93,6 +94,38 @@ TEST_F(LayoutTest, APlayerToOpenWithoutAFileFailsAsAnyUnopenableFile) {
   }
 }
 
+class TFocusForm : public TForm {
+ public:
+  explicit TFocusForm(TApplication& app) : TForm(app) {
+    PublishField("Back", Back);
+    PublishField("Front", Front);
+    PublishField("Bar", Bar);
+  }
+  std::string_view ClassName() const override { return "TFocusForm"; }
+
+  TBitBtn* Back = nullptr;
+  TBitBtn* Front = nullptr;
+  TProgressBar* Bar = nullptr;
+};
+
+TEST_F(LayoutTest, FocusGoesByTabOrderNotByTheOrderBuilt) {
+  TFocusForm form(app);
+  const char* text =
+      "object Focus: TFocusForm\n"
+      "  object Back: TBitBtn\n    TabOrder = 2\n  end\n"
+      "  object Bar: TProgressBar\n    TabOrder = 0\n  end\n"
+      "  object Front: TBitBtn\n    TabOrder = 1\n  end\n"
+      "end\n";
+  form.Load(ReadLayout(text, "focus.layout"), "focus.layout");
+  form.Show();
+  EXPECT_EQ(form.ActiveControl(), form.Front);  // a progress bar never takes the focus
+  WindowEventSink& window = form;
+  window.OnWindowEvent({WindowEvent::Type::KeyDown, {}, kKeyTab});
+  EXPECT_EQ(form.ActiveControl(), form.Back);
+  window.OnWindowEvent({WindowEvent::Type::KeyDown, {}, kKeyTab});
+  EXPECT_EQ(form.ActiveControl(), form.Front);
+}
+
 struct BadCase {
   const char* what;
   std::string text;
@@ -120,6 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"unknown property", Describe("", "      Colour = clRed\n"),
                 "test.layout:11: class 'TLabel' has no property 'Colour'"},
+        BadCase{"unknown font property", Describe("", "      Font.Colour = clRed\n"),
+                "test.layout:11: class 'TLabel' has no property 'Font.Colour'"},
+        BadCase{"tab order on a label", Describe("", "      TabOrder = 0\n"),
+                "test.layout:11: class 'TLabel' has no property 'TabOrder'"},
+        BadCase{"value a setter refuses", Describe("  PixelsPerInch = 120\n", ""),
+                "test.layout:4: PixelsPerInch: layouts are drawn for 96 pixels per inch"},
+        BadCase{"unknown frame style", Describe("  BorderStyle = bsSizeable\n", ""),
+                "test.layout:4: BorderStyle: unknown value 'bsSizeable'"},
         BadCase{"unknown class", Describe("", "", "  object Other: TButton\n  end\n"),
                 "test.layout:16: unknown class 'TButton'"},
         BadCase{"unknown field", Describe("", "", kTimerObject),

@@ -28,7 +28,7 @@ TEST(ProgressBar, PositionIsHeldInsideTheRange) {
   test::TestPlatform parts;
   TApplication app(parts.Take());
   TForm form(app);
-  TProgressBar& bar = form.Adopt(std::make_unique<TProgressBar>(&form));
+  TProgressBar& bar = form.Adopt(std::make_unique<TProgressBar>(form));
   bar.SetMax(30);
   bar.SetPosition(31);
   EXPECT_EQ(bar.Position(), 30);

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <vector>
+#include <exception>
+#include <string>
+
+#include "files/Samples.h"
+#include "files/WavFile.h"
 
 namespace {
 
@@ -22,19 +24,14 @@ constexpr int kWindow = kRate / 200;  // 5 ms
 constexpr int kThreshold = 328;
 constexpr int kSilentWindows = 50;  // 250 ms
 
-uint32_t Le32(const std::vector<char>& b, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
-  return v;
-}
-
 // Where the samples start: after the chunks before "data" in a wave file, at 0 in a raw one.
-size_t DataStart(const std::vector<char>& b) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return 0;
+size_t DataStart(const std::string& b) {
+  if (b.compare(0, 4, "RIFF") != 0) return 0;
   size_t at = 12;
   while (at + 8 <= b.size()) {
-    if (std::memcmp(b.data() + at, "data", 4) == 0) return at + 8;
-    at += 8 + Le32(b, at + 4) + (Le32(b, at + 4) & 1);
+    if (b.compare(at, 4, "data") == 0) return at + 8;
+    const uint32_t length = fw::test::ReadLittle(b, at + 4, 4);
+    at += 8 + length + (length & 1);
   }
   return b.size();
 }
@@ -46,19 +43,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fw_e2e_onsets RECORDING\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "fw_e2e_onsets: cannot read %s\n", argv[1]);
+  fw::test::Samples samples;
+  try {
+    const std::string bytes = fw::test::ReadBytes(argv[1]);
+    const size_t first = DataStart(bytes);
+    samples = fw::test::ReadSamples(bytes, first, (bytes.size() - first) & ~size_t{3});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fw_e2e_onsets: %s\n", e.what());
     return 2;
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  size_t first = DataStart(bytes);
-  size_t frames = (bytes.size() - first) / (2 * kChannels);
-  auto sample = [&](size_t i) {
-    size_t at = first + 2 * i;
-    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
-                                (static_cast<uint8_t>(bytes[at + 1]) << 8));
-  };
+  const size_t frames = samples.size() / kChannels;
   std::printf("length %.3f\n", static_cast<double>(frames) / kRate);
 
   size_t start = 0, last = 0;
@@ -73,7 +67,7 @@ int main(int argc, char** argv) {
     size_t end = std::min(frames, (w + 1) * kWindow);
     for (size_t f = w * kWindow; f < end; ++f)
       for (int c = 0; c < kChannels; ++c)
-        level = std::max(level, std::abs(sample(f * kChannels + c)));
+        level = std::max(level, std::abs(samples[f * kChannels + c]));
     if (level >= kThreshold) {
       if (!inRun) {
         inRun = true;

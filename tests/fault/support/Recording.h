@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "files/Samples.h"
 #include "files/WavFile.h"
 
 namespace fw::fault {
 
 using test::ReadBytes;
+using test::Samples;
 using test::WriteBytes;
-
-// Interleaved stereo 16-bit samples at 44.1 kHz: what the disk audio driver records, and what the
-// cue files hold.
-using Samples = std::vector<std::int16_t>;
 
 Samples ReadRawRecording(const std::filesystem::path& path);
 // The samples of a 16-bit stereo PCM WAVE file; throws std::runtime_error for anything else.

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "ScopedEnv.h"
+#include "files/ScopedEnv.h"
 #include "platform/sound/SdlMediaSystem.h"
 
 namespace fw::test {

@@ -8,7 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "ScopedEnv.h"
+#include "files/Samples.h"
+#include "files/ScopedEnv.h"
 #include "files/TempDir.h"
 #include "files/WavFile.h"
 #include "platform/sound/SdlMediaSystem.h"
@@ -18,34 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stereo frames, as the disk driver records the mix (S16LE, 44.1 kHz).
-using Frames = std::vector<std::int16_t>;
-
-Frames ReadRecording(const fs::path& path) {
+Samples ReadRecording(const fs::path& path) {
   const std::string bytes = ReadBytes(path);
-  Frames samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                           static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
-  }
-  return samples;
+  return ReadSamples(bytes, 0, bytes.size());
 }
 
-std::size_t FirstSound(const Frames& samples) {
+std::size_t FirstSound(const Samples& samples) {
   std::size_t i = 0;
   while (i < samples.size() && samples[i] == 0) ++i;
   return i / 2;
-}
-
-// How many frames of the recording from `at` equal the cue from its start, to within rounding.
-std::size_t MatchingFrames(const Frames& recording, std::size_t at, const Frames& cue) {
-  std::size_t frames = 0;
-  while (2 * (at + frames) + 1 < recording.size() && 2 * frames + 1 < cue.size() &&
-         std::abs(recording[2 * (at + frames)] - cue[2 * frames]) <= 1 &&
-         std::abs(recording[2 * (at + frames) + 1] - cue[2 * frames + 1]) <= 1) {
-    ++frames;
-  }
-  return frames;
 }
 
 // Plays the alarm, then plays it again while it sounds: the recording holds the alarm's own
@@ -66,7 +48,7 @@ TEST(Recording, HoldsTheCueAndItsRestartFromTheStart) {
     alarm->Play();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  const Frames recording = ReadRecording(raw);
+  const Samples recording = ReadRecording(raw);
 
   constexpr std::size_t kCheck = 2205;  // 50 ms
   const std::size_t start = FirstSound(recording) - FirstSound(cue.samples);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "files/ScopedEnv.h"
 #include "platform/text/FontEngine.h"
 
 namespace fw {
@@ -75,21 +75,15 @@ TEST(FontEngineMeasure, FaceThatResolvesToNoFileNamesTheFace) {
   ASSERT_NE(file, nullptr);
   std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
   std::fclose(file);
-  const char* previous = std::getenv("FONTCONFIG_FILE");
-  const std::string saved = previous ? previous : "";
-  setenv("FONTCONFIG_FILE", config.c_str(), 1);
-
-  FontEngine engine;
-  try {
-    engine.Measure(Times(16, false), "A");
-    ADD_FAILURE() << "no font file, yet measured";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(kTimes), std::string::npos) << e.what();
-  }
-  if (previous) {
-    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-  } else {
-    unsetenv("FONTCONFIG_FILE");
+  {
+    const test::ScopedEnv noFonts{"FONTCONFIG_FILE", config};
+    FontEngine engine;
+    try {
+      engine.Measure(Times(16, false), "A");
+      ADD_FAILURE() << "no font file, yet measured";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(kTimes), std::string::npos) << e.what();
+    }
   }
   std::remove(config.c_str());
 }

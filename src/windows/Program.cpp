@@ -1,0 +1,29 @@
+#include "windows/Program.h"
+
+#include <exception>
+
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+
+void CreateProgramForms(fw::TApplication& application,
+                        const std::function<void(fw::TForm&)>& created) {
+  auto create = [&](auto*& reference) {
+    application.CreateForm(reference);
+    if (created) created(*reference);
+  };
+  create(TitleOS);
+  create(Black);
+  create(TitlePelk);
+}
+
+int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm&)>& created) {
+  try {
+    CreateProgramForms(application, created);
+  } catch (const std::exception& error) {
+    application.ShowException(error);
+    return 1;
+  }
+  application.Run();
+  return 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/Vcl.h"
+
+// Creates the program's windows in their order, each into its reference: the warning (TitleOS,
+// the main form), the dark cover (Black) and the reveal (TitlePelk). `created` is told of each
+// form as soon as it stands, before the next is begun. A failure passes on with the windows
+// created so far.
+void CreateProgramForms(fw::TApplication& application,
+                        const std::function<void(fw::TForm&)>& created = {});
+
+// The whole program on an application: creates its windows and runs the show. A failure to start
+// is reported (see TApplication::ShowException) and makes the exit status 1.
+int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm&)>& created = {});
