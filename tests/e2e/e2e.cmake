@@ -3,8 +3,10 @@
 add_executable(fw_e2e_watch tests/e2e/tools/WindowWatch.cpp)
 target_link_libraries(fw_e2e_watch PRIVATE PkgConfig::X11)
 add_executable(fw_e2e_onsets tests/e2e/tools/Onsets.cpp)
+add_executable(fw_e2e_probe tests/e2e/tools/ManagedProbe.cpp)
+target_link_libraries(fw_e2e_probe PRIVATE PkgConfig::X11)
 # Test tools, not part of the program: keep them out of bin/.
-set_target_properties(fw_e2e_watch fw_e2e_onsets PROPERTIES
+set_target_properties(fw_e2e_watch fw_e2e_onsets fw_e2e_probe PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/e2e)
 
 set(FW_E2E_SCREENSHOTS ${CMAKE_BINARY_DIR}/e2e-screenshots)
@@ -30,3 +32,8 @@ fw_e2e_test(dark-close dark-close.sh 34)
 fw_e2e_test(keyboard keyboard.sh 34)
 fw_e2e_test(missing-sound.first missing-sound.sh 2 floor3.wav click)
 fw_e2e_test(missing-sound.third missing-sound.sh 2 50x50.wav enter)
+
+# The show under each of the common window managers.
+foreach(wm openbox mutter metacity xfwm4 icewm)
+  fw_e2e_test(desktop.${wm} desktop.sh 38 ${wm})
+endforeach()
