@@ -15,6 +15,5 @@ int main() {
     application.ShowException(error);
     return 1;
   }
-  application.Run();
-  return 0;
+  return application.Run();
 }

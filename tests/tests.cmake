@@ -18,6 +18,7 @@ target_link_libraries(fw_unit_tests PRIVATE fw_test_support GTest::gtest_main)
 gtest_discover_tests(fw_unit_tests DISCOVERY_TIMEOUT 30)
 
 add_executable(fw_show_tests
+  tests/show/ErrorPolicyTest.cpp
   tests/show/ShowTest.cpp
   tests/show/StallTest.cpp
   tests/show/WindowsTest.cpp)

@@ -193,6 +193,9 @@ void TForm::ControlDestroyed(TControl& control) {
 }
 
 void TForm::OnWindowEvent(const WindowEvent& event) {
+  const TForm* modal = application_.ModalForm();
+  bool input = event.type != WindowEvent::Type::Expose && event.type != WindowEvent::Type::Moved;
+  if (input && modal && modal != this) return;
   switch (event.type) {
     case WindowEvent::Type::Close:
       Close();

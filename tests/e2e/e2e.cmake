@@ -37,3 +37,6 @@ fw_e2e_test(missing-sound.third missing-sound.sh 2 50x50.wav enter)
 foreach(wm openbox mutter metacity xfwm4 icewm)
   fw_e2e_test(desktop.${wm} desktop.sh 38 ${wm})
 endforeach()
+
+# The show in a Wayland session, through Xwayland.
+fw_e2e_test(wayland wayland.sh 38)

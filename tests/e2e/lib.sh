@@ -199,6 +199,31 @@ start_watch() {
   grep -q ' ready$' "$E2E_TMP/watch.log" || die "the window watcher did not start"
 }
 
+# start_wayland: GNOME's compositor as a Wayland session of its own on a virtual monitor, its X
+# server (Xwayland) for X clients, then the watcher. Sets DISPLAY and XAUTHORITY for X clients,
+# and WAYLAND_ENV (the session's variables, for a program run in it).
+start_wayland() {
+  local end run=$E2E_TMP/run display auth
+  private_session
+  spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" \
+    mutter --headless --wayland --virtual-monitor 1280x1024 --sm-disable
+  # The compositor names the X display it serves in its log, and keeps Xwayland's authority in
+  # the runtime directory; Xwayland itself may start only once an X client comes.
+  end=$(deadline 20)
+  until display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$E2E_TMP/wm.log") &&
+    [ -n "$display" ] || past "$end"; do sleep 0.05; done
+  [ -n "$display" ] || die "mutter named no X display: $(cat "$E2E_TMP/wm.log")"
+  auth=$(compgen -G "$run/.mutter-Xwaylandauth.*" | head -n1)
+  [ -n "$auth" ] || die "no Xwayland authority in $run"
+  export DISPLAY=$display XAUTHORITY=$auth
+  WAYLAND_ENV=(XDG_RUNTIME_DIR="$run" WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus")
+  "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "Xwayland did not start: $(cat "$E2E_TMP/wm.log")"
+  E2E_WM="mutter (Wayland)"
+  start_watch
+  log "Wayland display wayland-0, X display $DISPLAY"
+}
+
 # start_x [--no-wm | --wm NAME]: an X server of its own on a free display, then a window manager
 # (openbox unless named), then the watcher.
 start_x() {
