@@ -10,6 +10,8 @@ packages=(
   libxdamage-dev zenity
   dpkg-dev lintian desktop-file-utils file
   strace clang-14 libclang-rt-14-dev
+  # Only for the tests: the show under the common window managers and in a Wayland session.
+  mutter metacity xfwm4 icewm xwayland dbus-daemon
 )
 
 missing=()

@@ -1,4 +1,5 @@
-# End-to-end tests: the real program under Xvfb and openbox, observed from outside.
+# End-to-end tests: the real program under Xvfb and openbox (or another window manager, or a
+# Wayland session), observed from outside.
 
 add_executable(fw_e2e_watch tests/e2e/tools/WindowWatch.cpp)
 target_link_libraries(fw_e2e_watch PRIVATE PkgConfig::X11)
@@ -33,10 +34,11 @@ fw_e2e_test(keyboard keyboard.sh 34)
 fw_e2e_test(missing-sound.first missing-sound.sh 2 floor3.wav click)
 fw_e2e_test(missing-sound.third missing-sound.sh 2 50x50.wav enter)
 
-# The show under each of the common window managers.
+# The show under each of the common window managers, and in a Wayland session through Xwayland.
 foreach(wm openbox mutter metacity xfwm4 icewm)
   fw_e2e_test(desktop.${wm} desktop.sh 38 ${wm})
 endforeach()
-
-# The show in a Wayland session, through Xwayland.
-fw_e2e_test(wayland wayland.sh 38)
+fw_e2e_test(wayland wayland.sh 37)
+# mutter composites on the CPU under Xvfb and headless: one at a time, so that on a small machine
+# the two do not starve the timed runs beside them.
+set_tests_properties(e2e.desktop.mutter e2e.wayland PROPERTIES RESOURCE_LOCK mutter)
