@@ -137,9 +137,10 @@ export FW_E2E_RUN=$E2E_TMP
 # end_strays: ends the processes of this run that outlived their parents (found by the mark).
 end_strays() {
   local p
-  for p in /proc/[0-9]*; do
-    [ "${p#/proc/}" == "$$" ] && continue
-    grep -qzx "FW_E2E_RUN=$E2E_TMP" "$p/environ" 2>/dev/null && kill -KILL "${p#/proc/}" 2>/dev/null
+  for p in $(grep -lzx "FW_E2E_RUN=$E2E_TMP" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${p#/proc/}
+    p=${p%/environ}
+    [ "$p" == "$$" ] || kill -KILL "$p" 2>/dev/null
   done
   return 0
 }
@@ -163,12 +164,10 @@ private_session() {
   [ -S "$run/bus" ] || die "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
 }
 
-openbox_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q ' = 0, 0, '; }
-
 # start_wm NAME: the window manager NAME (openbox, mutter, metacity, xfwm4, icewm) on the display,
 # in a private session, once it manages windows.
 start_wm() {
-  local end command
+  local command
   case "$1" in
     openbox) command=(openbox --sm-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
@@ -179,13 +178,8 @@ start_wm() {
   esac
   private_session
   spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "${command[@]}"
-  # openbox names itself the window manager early, and sets the work area once it has read its
-  # configuration and theme, just before it starts managing windows; the others are known to
-  # manage windows once they have framed one.
-  if [ "$1" == openbox ]; then
-    end=$(deadline 10)
-    until openbox_ready || past "$end"; do sleep 0.02; done
-  fi
+  # A window manager names itself early, while it still reads its settings and theme; it is ready
+  # once it has taken over a window.
   "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "$1 did not start: $(cat "$E2E_TMP/wm.log")"
   E2E_WM=$1
 }
