@@ -19,6 +19,8 @@ if [ "${1:-}" == "--tests" ]; then
     dpkg-dev lintian desktop-file-utils file
     # The traced fault tests, the fuzzers and LeakSanitizer.
     strace clang-14 libclang-rt-14-dev
+    # The show under the common window managers and in a Wayland session.
+    mutter metacity xfwm4 icewm xwayland dbus-daemon
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -46,10 +46,19 @@ void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()>
   if (!mainForm_) mainForm_ = &adopted;
 }
 
-void TApplication::Run() {
-  if (!mainForm_) return;
-  mainForm_->Show();
-  while (!terminated_) HandleMessage();
+int TApplication::Run() {
+  try {
+    if (mainForm_) {
+      mainForm_->Show();
+      while (!terminated_) HandleMessage();
+    }
+    return 0;
+  } catch (const std::exception& error) {
+    ShowException(error);
+  } catch (...) {
+    ShowException(std::runtime_error("An unexpected error ended the program"));
+  }
+  return 1;
 }
 
 void TApplication::HandleMessage() {
@@ -68,11 +77,23 @@ void TApplication::PaintForms() {
 void TApplication::ShowException(const std::exception& error) {
   std::cerr << "fakewipe: " << error.what() << std::endl;
   if (!platform_.windows) return;
-  std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
-  box->Show();
-  while (box->Visible()) {
-    box->PaintInvalid();
-    HandleMessage();
+  try {
+    std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
+    RunModal(*box);
+  } catch (const std::exception& failure) {
+    std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
+  }
+  modal_ = nullptr;
+}
+
+// Window events only, and only the form paints: the rest of the program may be what failed.
+void TApplication::RunModal(TForm& form) {
+  modal_ = &form;
+  form.Show();
+  while (form.Visible()) {
+    form.PaintInvalid();
+    platform_.windows->WaitForEvents(std::nullopt);
+    platform_.windows->DispatchEvents();
   }
 }
 

@@ -41,16 +41,20 @@ class TApplication : public TComponent {
     FinishForm(std::move(owned), [&reference] { reference = nullptr; });
   }
 
-  // Shows the main form, then dispatches events and timers until Terminate.
-  void Run();
+  // Shows the main form, then dispatches events and timers until Terminate: 0. Anything thrown on
+  // the way ends the run through ShowException: 1.
+  int Run();
   // One turn of the loop: wait for the next event or deadline, dispatch, repaint.
   void HandleMessage();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   TForm* MainForm() const { return mainForm_; }
 
-  // Reports an error that ended start-up: on stderr, and in a box until the user dismisses it.
+  // Reports an error that ends the program: on stderr, and in a box until the user dismisses it.
+  // Behind the box nothing of the program runs: no timer fires, other forms take no input.
   void ShowException(const std::exception& error);
+  // The form that alone takes input while it is shown (the error box), if any.
+  const TForm* ModalForm() const { return modal_; }
 
   TimerQueue& Timers() { return timers_; }
   TextSystem& Fonts() { return *platform_.fonts; }
@@ -66,6 +70,7 @@ class TApplication : public TComponent {
   // `clear` empties the form's reference once the application has destroyed the form.
   void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
+  void RunModal(TForm& form);
 
   Platform platform_;
   TimerQueue timers_;
@@ -73,6 +78,7 @@ class TApplication : public TComponent {
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> clearReferences_;
   TForm* mainForm_ = nullptr;
+  const TForm* modal_ = nullptr;
   bool terminated_ = false;
 };
 

@@ -212,6 +212,10 @@ void TForm::ControlDestroyed(TControl& control) {
 }
 
 void TForm::OnWindowEvent(const WindowEvent& event) {
+  // While a modal form is up, the others are only kept drawn and placed.
+  const TForm* modal = application_.ModalForm();
+  bool input = event.type != WindowEvent::Type::Expose && event.type != WindowEvent::Type::Moved;
+  if (input && modal && modal != this) return;
   switch (event.type) {
     case WindowEvent::Type::Close:
       Close();

@@ -24,6 +24,5 @@ int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm
     application.ShowException(error);
     return 1;
   }
-  application.Run();
-  return 0;
+  return application.Run();
 }

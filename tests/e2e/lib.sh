@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # The harness of the end-to-end tests, sourced by each test script as
 #   source lib.sh FAKEWIPE WATCH ONSETS OUTDIR [test's own arguments]
-# Each test gets its own X server on a free display, openbox (unless it says otherwise), a window
-# watcher, and the real program; all it started ends when the script exits, however it exits.
+# Each test gets its own X server on a free display, openbox (or the window manager it names, or
+# none), a window watcher, and the real program; all it started ends when the script exits,
+# however it exits.
 #
 # Helpers that can fail the test (wait_event, wait_exit, die) run in the script's own shell, never
 # inside $(...), where their exit would only end a subshell.
@@ -23,6 +24,7 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fw-e2e-$E2E_NAME.XXXXXX")
 E2E_PIDS=()
 E2E_FAILED=0
 E2E_NAP=
+E2E_WM=
 FW_PID=
 FW_T0=$EPOCHREALTIME
 
@@ -46,6 +48,7 @@ cleanup() {
   for i in $FW_PID $E2E_NAP; do kill -KILL "$i" 2>/dev/null; done
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do kill -TERM "${E2E_PIDS[i]}" 2>/dev/null; done
   wait "${E2E_PIDS[@]}" $FW_PID $E2E_NAP 2>/dev/null
+  end_strays
   if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
     if [ -f "$E2E_TMP/watch.log" ]; then
       log "window events (s since the launch, or the show's start once it began):"
@@ -127,9 +130,96 @@ spawn() {
   E2E_PIDS+=($!)
 }
 
-openbox_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q ' = 0, 0, '; }
+# Everything this run starts carries the mark in its environment, also what a session bus starts on
+# a window manager's behalf and what leaves its parent behind; the clean-up ends those by the mark.
+export FW_E2E_RUN=$E2E_TMP
 
-# start_x [--no-wm]: an X server of its own on a free display, then openbox, then the watcher.
+# end_strays: ends the processes of this run that outlived their parents (found by the mark).
+end_strays() {
+  local p
+  for p in $(grep -lzx "FW_E2E_RUN=$E2E_TMP" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${p#/proc/}
+    p=${p%/environ}
+    [ "$p" == "$$" ] || kill -KILL "$p" 2>/dev/null
+  done
+  return 0
+}
+
+# private_session: a home, XDG directories, a runtime directory and a session bus of the run's own,
+# so that a window manager and what it starts read the system's defaults and write only here.
+# Sets WM_ENV (the variables for them).
+private_session() {
+  local home=$E2E_TMP/home run=$E2E_TMP/run end
+  mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$home/.local/state" "$run"
+  chmod 700 "$run"
+  WM_ENV=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+    XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state"
+    XDG_RUNTIME_DIR="$run" DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus"
+    # Settings in memory, no accessibility bus: nothing else to start, nothing to write.
+    GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GTK_A11Y=none)
+  spawn "$E2E_TMP/dbus.log" env "${WM_ENV[@]}" \
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$run/bus"
+  end=$(deadline 10)
+  until [ -S "$run/bus" ] || past "$end"; do sleep 0.02; done
+  [ -S "$run/bus" ] || die "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
+}
+
+# start_wm NAME: the window manager NAME (openbox, mutter, metacity, xfwm4, icewm) on the display,
+# in a private session, once it manages windows.
+start_wm() {
+  local command
+  case "$1" in
+    openbox) command=(openbox --sm-disable) ;;
+    mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    metacity) command=(metacity --replace --sm-disable) ;;
+    xfwm4) command=(xfwm4 --replace --compositor=off) ;;
+    icewm) command=(icewm) ;;
+    *) die "no such window manager: $1" ;;
+  esac
+  private_session
+  spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "${command[@]}"
+  # A window manager names itself early, while it still reads its settings and theme; it is ready
+  # once it has taken over a window.
+  "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "$1 did not start: $(cat "$E2E_TMP/wm.log")"
+  E2E_WM=$1
+}
+
+# start_watch: the window watcher, once it watches.
+start_watch() {
+  local end
+  spawn "$E2E_TMP/watch.log" "$FW_WATCH"
+  end=$(deadline 10)
+  until grep -q ' ready$' "$E2E_TMP/watch.log" || past "$end"; do sleep 0.02; done
+  grep -q ' ready$' "$E2E_TMP/watch.log" || die "the window watcher did not start"
+}
+
+# start_wayland: GNOME's compositor as a Wayland session of its own on a virtual monitor, its X
+# server (Xwayland) for X clients, then the watcher. Sets DISPLAY and XAUTHORITY for X clients,
+# and WAYLAND_ENV (the session's variables, for a program run in it).
+start_wayland() {
+  local end run=$E2E_TMP/run display auth
+  private_session
+  spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" \
+    mutter --headless --wayland --virtual-monitor 1280x1024 --sm-disable
+  # The compositor names the X display it serves in its log, and keeps Xwayland's authority in
+  # the runtime directory; Xwayland itself may start only once an X client comes.
+  end=$(deadline 20)
+  until display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$E2E_TMP/wm.log") &&
+    [ -n "$display" ] || past "$end"; do sleep 0.05; done
+  [ -n "$display" ] || die "mutter named no X display: $(cat "$E2E_TMP/wm.log")"
+  auth=$(compgen -G "$run/.mutter-Xwaylandauth.*" | head -n1)
+  [ -n "$auth" ] || die "no Xwayland authority in $run"
+  export DISPLAY=$display XAUTHORITY=$auth
+  WAYLAND_ENV=(XDG_RUNTIME_DIR="$run" WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$run/bus")
+  "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "Xwayland did not start: $(cat "$E2E_TMP/wm.log")"
+  E2E_WM="mutter (Wayland)"
+  start_watch
+  log "Wayland display wayland-0, X display $DISPLAY"
+}
+
+# start_x [--no-wm | --wm NAME]: an X server of its own on a free display, then a window manager
+# (openbox unless named), then the watcher.
 start_x() {
   local number=$E2E_TMP/display end
   setpriv --pdeathsig KILL -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
@@ -140,22 +230,13 @@ start_x() {
   [ -s "$number" ] || die "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   DISPLAY=:$(head -n1 "$number")
   export DISPLAY
-  if [ "${1:-}" != "--no-wm" ]; then
-    # A home of its own, so openbox reads the system's default configuration and writes nowhere.
-    mkdir -p "$E2E_TMP/home"
-    HOME=$E2E_TMP/home XDG_CONFIG_HOME=$E2E_TMP/home XDG_CACHE_HOME=$E2E_TMP/home \
-      XDG_DATA_HOME=$E2E_TMP/home spawn "$E2E_TMP/openbox.log" openbox --sm-disable
-    # openbox names itself the window manager early, and sets the work area once it has read its
-    # configuration and theme, just before it starts managing windows.
-    end=$(deadline 10)
-    until openbox_ready || past "$end"; do sleep 0.02; done
-    openbox_ready || die "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
-  fi
-  spawn "$E2E_TMP/watch.log" "$FW_WATCH"
-  end=$(deadline 10)
-  until grep -q ' ready$' "$E2E_TMP/watch.log" || past "$end"; do sleep 0.02; done
-  grep -q ' ready$' "$E2E_TMP/watch.log" || die "the window watcher did not start"
-  log "display $DISPLAY${1:+ ($1)}"
+  case "${1:-}" in
+    --no-wm) ;;
+    --wm) start_wm "$2" ;;
+    *) start_wm openbox ;;
+  esac
+  start_watch
+  log "display $DISPLAY (${E2E_WM:-no window manager})"
 }
 
 # launch [VAR=value ...] [-- PROGRAM]: starts the program (the built one unless given), its sound
@@ -264,6 +345,72 @@ size_and_state() { geometry "$1" | cut -d' ' -f2-; }
 
 title() { xprop -id "$1" _NET_WM_NAME; }
 
+# extents ID: "LEFT RIGHT TOP BOTTOM", the frame the window manager draws around ID (0 0 0 0: none).
+extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+    awk -F' = ' '/= / { gsub(/,/, "", $2); print $2; found = 1 } END { if (!found) print "0 0 0 0" }'
+}
+
+# visible_frame ID: "X,Y" of the frame seen around ID: its client's origin less the frame extents.
+# (A frame window may also hold invisible resize borders and a shadow, so its own origin is not it.)
+visible_frame() {
+  local xy left top
+  xy=$(position "$1")
+  read -r left _ top _ <<<"$(extents "$1")"
+  echo "$((${xy%,*} - left)),$((${xy#*,} - top))"
+}
+
+# wait_frame ID X,Y SECONDS: waits until the frame seen around ID is at X,Y (or the time is over).
+wait_frame() {
+  local end
+  end=$(deadline "$3")
+  until [ "$(visible_frame "$1")" == "$2" ] || past "$end"; do sleep 0.02; done
+}
+
+# drag_title ID DX DY: drags the frame of ID by the middle of its title bar, DX and DY further, as
+# a user's hand would, in small steps, through the X server's input (XTEST).
+drag_title() {
+  local xy left right top x y i
+  xy=$(visible_frame "$1")
+  read -r left right top _ <<<"$(extents "$1")"
+  x=$((${xy%,*} + (left + right + $(size_and_state "$1" | cut -dx -f1)) / 2))
+  y=$((${xy#*,} + top / 2))
+  xdotool mousemove --sync "$x" "$y"
+  sleep 0.1
+  xdotool mousedown 1
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.03
+    xdotool mousemove $((x + $2 * i / 10)) $((y + $3 * i / 10))
+  done
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# active_window: the window the window manager says is active (_NET_ACTIVE_WINDOW), as 0x....
+# (xfwm4 adds a second, unused value.)
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
+
+# front_window: the managed window in front of all others. The window manager's own list, where it
+# keeps one (_NET_CLIENT_LIST_STACKING, bottom first); else the client whose frame comes first in
+# the X server's stacking order of the screen (xwininfo lists the top first).
+front_window() {
+  local stacking clients w
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING)
+  if [[ "$stacking" == *"window id #"* ]]; then
+    awk '{ print $NF }' <<<"$stacking"
+    return
+  fi
+  clients=$(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,/ /g')
+  declare -A frames=()
+  for w in $clients; do frames[$(frame "$w")]=$w; done
+  for w in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+    if [ -n "${frames[$w]:-}" ]; then
+      echo "${frames[$w]}"
+      return
+    fi
+  done
+}
+
 # The program's windows, as "ID TITLE" lines.
 our_windows() {
   local w
@@ -305,6 +452,21 @@ shoot() {
   mkdir -p "$FW_OUT"
   import -window root -crop "${size}+${xy/,/+}" +repage "$FW_OUT/$2.png"
   log "screenshot $FW_OUT/$2.png ($size at $xy)"
+}
+
+# shoot_settled ID NAME: as shoot, once two pictures 0.1 s apart agree: a compositing window manager
+# fades a window in, so what it shows at first is still changing.
+shoot_settled() {
+  local end previous=$E2E_TMP/settle.png
+  end=$(deadline 3)
+  shoot "$1" "$2"
+  while :; do
+    cp "$FW_OUT/$2.png" "$previous"
+    sleep 0.1
+    shoot "$1" "$2"
+    [ "$(compare -metric AE "$previous" "$FW_OUT/$2.png" null: 2>&1)" == 0 ] && return
+    past "$end" && { fail "the $2 window's picture never settled"; return; }
+  done
 }
 
 finish() {

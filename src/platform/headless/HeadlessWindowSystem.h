@@ -27,6 +27,7 @@ class HeadlessWindow final : public WindowPeer {
   void Present(const std::vector<TRect>& rects) override;
 
   const WindowParams& Params() const { return params_; }
+  bool Mapped() const { return mapped_; }
   int Presents() const { return presents_; }
   // The parts of the surface the last Present put on the screen.
   const std::vector<TRect>& LastPresented() const { return lastPresented_; }

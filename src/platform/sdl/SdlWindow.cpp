@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@ SdlWindow::SdlWindow(SdlWindowSystem& system, const WindowParams& params, Window
   }
   display_ = info.info.x11.display;
   xwindow_ = info.info.x11.window;
+  SetLegacyTitle(params.caption);
   if (border_ == TBorderStyle::bsDialog) SetDialogHints();
   if (params.icon) SetIcon(*params.icon);
   system_.Register(SDL_GetWindowID(window_), this);
@@ -72,6 +74,22 @@ void SdlWindow::SetIcon(const Icon& icon) {
 
 void SdlWindow::SetCaption(const std::string& caption) {
   SDL_SetWindowTitle(window_, caption.c_str());
+  SetLegacyTitle(caption);
+}
+
+// SDL writes WM_NAME in the locale's character set, which garbles Cyrillic in the C locale; task
+// bars and tools that read WM_NAME rather than _NET_WM_NAME would show that. Compound text
+// carries any title in every locale.
+void SdlWindow::SetLegacyTitle(const std::string& caption) {
+  std::string text = caption;
+  char* list[] = {text.data()};
+  XTextProperty property{};
+  // Only a failure of the conversion itself leaves SDL's title (characters it cannot carry come out
+  // as its default character).
+  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &property) < Success) return;
+  XSetWMName(display_, xwindow_, &property);
+  XFree(property.value);
+  XFlush(display_);
 }
 
 void SdlWindow::SetPosition(int left, int top) {
@@ -80,9 +98,31 @@ void SdlWindow::SetPosition(int left, int top) {
     return;
   }
   // SDL places the client area of a framed window; we are given the frame's corner.
-  int borderTop = 0, borderLeft = 0;
-  SDL_GetWindowBordersSize(window_, &borderTop, &borderLeft, nullptr, nullptr);
-  SDL_SetWindowPosition(window_, left + borderLeft, top + borderTop);
+  TPoint border = FrameExtents();
+  SDL_SetWindowPosition(window_, left + border.x, top + border.y);
+}
+
+TPoint SdlWindow::OuterCorner(int x, int y) const {
+  if (border_ == TBorderStyle::bsNone) return {x, y};
+  TPoint border = FrameExtents();
+  return {x - border.x, y - border.y};
+}
+
+TPoint SdlWindow::FrameExtents() const {
+  Atom atom = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  TPoint extents{0, 0};
+  if (XGetWindowProperty(display_, xwindow_, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count == 4) {
+    const long* values = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+    extents = {static_cast<int>(values[0]), static_cast<int>(values[2])};
+  }
+  if (data) XFree(data);
+  return extents;
 }
 
 void SdlWindow::SetClientSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }

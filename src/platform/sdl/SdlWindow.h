@@ -25,12 +25,18 @@ class SdlWindow final : public WindowPeer {
   Canvas Surface() override;
   void Present(const std::vector<TRect>& rects) override;
 
+  // Where the outer top-left corner is when SDL reports the client area at x, y: SDL gives the
+  // client's place, the form wants the frame's.
+  TPoint OuterCorner(int x, int y) const;
   WindowEventSink& Sink() { return sink_; }
   Display* XDisplay() const { return display_; }
 
  private:
   void SetDialogHints();
   void SetIcon(const Icon& icon);
+  void SetLegacyTitle(const std::string& caption);
+  // The frame's left and top widths (_NET_FRAME_EXTENTS), as the window manager now has them.
+  TPoint FrameExtents() const;
 
   SdlWindowSystem& system_;
   WindowEventSink& sink_;

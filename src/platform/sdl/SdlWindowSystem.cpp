@@ -13,7 +13,7 @@
 namespace fw {
 
 void SdlWindowSystem::PrepareProcess() {
-  // Without a UTF-8 locale SDL writes window titles in the C locale and garbles Cyrillic.
+  // The user's locale, for SDL's and Xlib's text conversions.
   std::setlocale(LC_ALL, "");
   // The windows read keys, never text: spare Xlib parsing the locale's Compose table (thousands
   // of lines) when SDL opens its input method. A Compose file the user names still counts.
@@ -107,12 +107,20 @@ void SdlWindowSystem::Deliver(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
       id = e.window.windowID;
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         out.type = WindowEvent::Type::Close;
-      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN) {
         out.type = WindowEvent::Type::Expose;
-      else
+      } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+        // The window manager placed the window, or the user dragged it.
+        auto it = windows_.find(id);
+        if (it == windows_.end()) return;
+        out.type = WindowEvent::Type::Moved;
+        out.point = it->second->OuterCorner(e.window.data1, e.window.data2);
+      } else {
         return;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

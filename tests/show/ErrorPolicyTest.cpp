@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "support/Show.h"
+
+namespace fw::test {
+namespace {
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct Failure {
+  const char* where;
+  double failsAt;  // seconds after the start
+  const char* message;
+  std::function<void(Show&)> arrange;
+};
+
+// Anything thrown while the show runs ends it: its message on stderr and in the error box, status
+// 1 once the box is dismissed. Behind the box nothing of the show goes on: no timer fires (the
+// count, the bar, the cues, the hand-over to the dark window at 30 s), and the other windows take
+// no input, so a handler that failed is not run again.
+TEST(ErrorPolicy, AFailureInTheRunEndsTheProgramWithItsMessageAndNothingRunsBehindTheBox) {
+  auto fail = [](const char* message) {
+    return [message](TObject*) { throw std::runtime_error(message); };
+  };
+  const Failure failures[] = {
+      {"a timer's handler", 1, "Cannot count down",
+       [&](Show&) { TitleOS->Timer2->OnTimer = fail("Cannot count down"); }},
+      {"the window system", 5, "The display went away",
+       [](Show& show) { show.At(5, [] { throw std::runtime_error("The display went away"); }); }},
+      {"a click's handler", 5, "Cannot follow the click",
+       [&](Show& show) {
+         TitleOS->Label1->OnClick = fail("Cannot follow the click");
+         show.At(5, [&show] { show.Click(*TitleOS, *TitleOS->Label1); });
+         show.At(10, [&show] { show.Click(*TitleOS, *TitleOS->Label1); });
+       }},
+      {"a thrown value of no exception class", 1, "An unexpected error ended the program",
+       [](Show&) { TitleOS->Timer2->OnTimer = [](TObject*) { throw 42; }; }},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.where);
+    Show show;
+    ASSERT_TRUE(show.Start()) << show.error;
+    f.arrange(show);
+    std::string count, boxCaption;
+    int position = -1;
+    bool boxUp = false;
+    show.At(f.failsAt + 0.5, [&] {
+      count = TitleOS->time->Caption();
+      position = TitleOS->Progress->Position();
+    });
+    show.At(31, [&] {
+      HeadlessWindow* front = show.parts.windows->Stacking().front();
+      boxCaption = front->Params().caption;
+      boxUp = front->Mapped();
+      EXPECT_EQ(TitleOS->time->Caption(), count);
+      EXPECT_EQ(TitleOS->Progress->Position(), position);
+      show.parts.windows->Post(*front, {WindowEvent::Type::Close, {}});
+    });
+
+    testing::internal::CaptureStderr();
+    int status = show.app->Run();
+    std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Count(err, std::string("fakewipe: ") + f.message + "\n"), 1u) << err;
+    EXPECT_TRUE(boxUp);
+    EXPECT_EQ(boxCaption, "fakewipe");
+    EXPECT_TRUE(show.Cues().empty());
+    for (const auto& [window, mapped] : show.parts.windows->MapHistory())
+      EXPECT_NE(window, &show.WindowOf(*Black)) << "the dark window came up behind the box";
+  }
+}
+
+}  // namespace
+}  // namespace fw::test
