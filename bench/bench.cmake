@@ -13,15 +13,14 @@ target_link_libraries(fw_watch PRIVATE PkgConfig::X11 PkgConfig::XDAMAGE)
 add_executable(fw_floor bench/Floor.cpp)
 target_link_libraries(fw_floor PRIVATE PkgConfig::X11)
 
-add_executable(fw_sdl_floor bench/SdlFloor.cpp)
-target_link_libraries(fw_sdl_floor PRIVATE PkgConfig::SDL2)
-
 add_executable(fw_tick_floor bench/TickFloor.cpp)
 
-add_executable(fw_cue_latency bench/CueLatency.cpp)
-target_link_libraries(fw_cue_latency PRIVATE fw_sound)
+# Cues through the desktop platform's media system, heard at a sound server's null sink.
+find_package(Threads REQUIRED)
+add_executable(fw_cue_latency bench/CueLatency.cpp bench/Recorder.cpp)
+target_link_libraries(fw_cue_latency PRIVATE fw_desktop Threads::Threads)
 
-set_target_properties(fw_watch fw_floor fw_sdl_floor fw_tick_floor fw_cue_latency PROPERTIES
+set_target_properties(fw_watch fw_floor fw_tick_floor fw_cue_latency PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${FW_BENCH_DIR})
 
 # The program with a log of its countdown. It finds its sounds from its own place, as fakewipe

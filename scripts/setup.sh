@@ -8,6 +8,8 @@ packages=(
   googletest libgtest-dev
   xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
   libxdamage-dev zenity
+  # The benchmark only: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon xfonts-base
   dpkg-dev lintian desktop-file-utils file
   strace clang-14 libclang-rt-14-dev
 )
