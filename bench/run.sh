@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
     --out) out=$2; out_given=1; shift ;;
     --no-out) out=""; out_given=1 ;;
     --build) build=$2; shift ;;
-    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench/run.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -245,12 +245,23 @@ for cfg in "${configs[@]}"; do
   start_x "$cfg"; tick_display[$cfg]=$display
 done
 server_of() { case $1 in none) echo none ;; pulse) echo pa_show ;; pipewire) echo pw_show ;; esac; }
-tick_stats() {  # tick_stats LOG SELECTORS...: one result line from a log of tick lateness
+# tick_stats LOG SELECTORS...: one result line from a log of tick lateness. Drift is the median
+# lateness of the last five ticks less that of the first five: one late wake-up is lateness (it
+# counts in the max), not drift.
+tick_stats() {
   local log=$1
   shift
   awk -v sel="$*" -F'[ =]' '
-    { late = $4 + 0; sum += late; if (NR == 1 || late > max) max = late; if (NR == 1) first = late; last = late }
-    END { printf "%s ticks=%d mean_ms=%.3f max_ms=%.3f drift_ms=%.3f\n", sel, NR, sum / NR, max, last - first }' "$log"
+    function median5(from,   i, j, t, v) {
+      for (i = 0; i < 5; i++) v[i] = late[from + i]
+      for (i = 0; i < 5; i++) for (j = i + 1; j < 5; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return v[2]
+    }
+    { late[NR] = $4 + 0; sum += late[NR]; if (NR == 1 || late[NR] > max) max = late[NR] }
+    END {
+      drift = NR >= 10 ? median5(NR - 4) - median5(1) : late[NR] - late[1]
+      printf "%s ticks=%d mean_ms=%.3f max_ms=%.3f drift_ms=%.3f\n", sel, NR, sum / NR, max, drift
+    }' "$log"
 }
 note "whole shows: $rounds rounds of about 34 s, all set-ups at once"
 for round in $(seq "$rounds"); do
@@ -429,7 +440,7 @@ report() {
     row "countdown tick lateness, max ≤ 3 ms" "$(label "$cfg")" "$st" '%.3f' ' ms' "$(worst "$st")" 3 \
       "the ppoll floor $(fmt "$(med max_ms phase=tickfloor)" '%.3f') ms"
     st=$(of drift_ms $sel | stats)
-    row "countdown drift, first to last tick, within ±1 ms" "$(label "$cfg")" "$st" '%+.3f' ' ms' \
+    row "countdown drift, first to last five ticks, within ±1 ms" "$(label "$cfg")" "$st" '%+.3f' ' ms' \
       "$(of drift_ms $sel | worst_abs)" 1 ""
   done
   echo
@@ -487,9 +498,9 @@ report() {
   done
   echo
   echo "Countdown (on no device): each tick's lateness against timer start + k s, logged by the program"
-  echo "with a hook on its countdown timer (bench/TickLog.cpp); drift is the last tick's lateness less the"
-  echo "first's. The ppoll floor only sleeps to start + k s the same way, meanwhile (bench/TickFloor.cpp):"
-  echo "how late this machine wakes anyone."
+  echo "with a hook on its countdown timer (bench/TickLog.cpp); drift is the median lateness of the last"
+  echo "five ticks less that of the first five. The ppoll floor only sleeps to start + k s the same way,"
+  echo "meanwhile (bench/TickFloor.cpp): how late this machine wakes anyone."
   echo
   echo "| set-up | tick mean | tick max | drift |"
   echo "|---|---|---|---|"
@@ -504,7 +515,7 @@ report() {
   echo "### Cue latency"
   echo
   echo "From MediaDevice::Play to the arrival of the recorded chunk that holds the cue's first frame, at"
-  echo "the null sink's monitor (bench/CueLatency.cpp; see \"Cue latency\" above for the method). Chunk:"
+  echo "the null sink's monitor (bench/CueLatency.cpp; see \"How cue latency is measured\" above). Chunk:"
   echo "the length of that chunk, the sink's block; clock spread: how far the chunks' arrivals stray"
   echo "above a perfect clock of the frames (90th percentile), the measurement's own error."
   echo
