@@ -40,29 +40,29 @@ struct Cue {
   double lengthMs = 0;
 };
 
-std::uint32_t Le(const std::vector<char>& bytes, size_t at, int size) {
+std::uint32_t LittleEndian(const std::vector<char>& bytes, size_t at, int size) {
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i)
     value = value << 8 | static_cast<unsigned char>(bytes.at(at + static_cast<size_t>(i)));
   return value;
 }
 
-// The file's length and the silence it starts with, read from its PCM WAVE chunks (16-bit; any
-// other format counts as starting with sound).
+// The file's length and the silence it starts with, read from its 16-bit PCM WAVE chunks (the
+// cues' format; anything else is refused).
 void Measure(const std::string& path, Cue& cue) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
   std::uint32_t channels = 0, rate = 0, bits = 0;
   for (size_t at = 12; at + 8 <= bytes.size();) {
-    const std::uint32_t size = Le(bytes, at + 4, 4);
+    const std::uint32_t size = LittleEndian(bytes, at + 4, 4);
     if (std::memcmp(&bytes[at], "fmt ", 4) == 0) {
-      channels = Le(bytes, at + 10, 2);
-      rate = Le(bytes, at + 12, 4);
-      bits = Le(bytes, at + 22, 2);
+      channels = LittleEndian(bytes, at + 10, 2);
+      rate = LittleEndian(bytes, at + 12, 4);
+      bits = LittleEndian(bytes, at + 22, 2);
     } else if (std::memcmp(&bytes[at], "data", 4) == 0 && bits == 16 && channels && rate) {
       const size_t samples = std::min<size_t>(size, bytes.size() - at - 8) / 2;
       size_t first = 0;
-      while (first < samples && Le(bytes, at + 8 + first * 2, 2) == 0) ++first;
+      while (first < samples && LittleEndian(bytes, at + 8 + first * 2, 2) == 0) ++first;
       cue.leadMs = 1000.0 * static_cast<double>(first / channels) / rate;
       cue.lengthMs = 1000.0 * static_cast<double>(samples / channels) / rate;
       return;
