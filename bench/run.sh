@@ -122,11 +122,13 @@ await_server() {  # await_server NAME: until its null sink answers
   done
   fail "the sound server $1 did not come up"
 }
-# No device: no server where libpulse looks, nowhere for PULSE_SERVER to reach (this machine
-# has no sound card either).
+# No device: no server where libpulse looks, nowhere for PULSE_SERVER to reach, and an ALSA
+# configuration without a single device, whatever cards the machine has.
 no_device() {
   mkdir -m 700 "$work/rt-none"
+  : >"$work/rt-none/asound.conf"
   sound_env[none]="XDG_RUNTIME_DIR=$work/rt-none PULSE_SERVER=unix:$work/rt-none/no-server"
+  sound_env[none]+=" ALSA_CONFIG_PATH=$work/rt-none/asound.conf"
 }
 start_pulse() {  # start_pulse NAME
   local rt=$work/rt-$1
@@ -350,6 +352,16 @@ median_of() { stats | awk '{ print $1 }'; }
 # verdict WORST LIMIT: met when the worst round is within the limit.
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { if (v == "nan") print "not measured"; else if ((v < 0 ? -v : v) <= t + 0) print "met"; else print "**not met**" }'; }
 
+# cue values: without the round field, so read straight from the cue lines.
+cue_of() {
+  awk -v field="$1" -v snd="$2" -v cue="${3:-}" '
+    $1 == "phase=cue" && $2 == "snd=" snd {
+      delete kv
+      for (i = 1; i <= NF; i++) { eq = index($i, "="); kv[substr($i, 1, eq - 1)] = substr($i, eq + 1) }
+      if ((cue == "" || kv["cue"] == cue) && field in kv) print kv[field]
+    }' "$results"
+}
+
 missing=0
 [ -s "$results" ] || fail "nothing could be measured"
 count() { values "$@" | wc -l; }
@@ -361,22 +373,12 @@ for show in "${shows[@]}"; do
   [ "$(count cpu_ms phase=show "cfg=${show%%:*}" "snd=${show#*:}")" -gt 0 ] || missing=1
 done
 for snd in pulse pipewire; do
-  [ "$(of latency_ms phase=cue snd=$snd | wc -l)" -gt 0 ] || missing=1
+  [ "$(cue_of latency_ms "$snd" | wc -l)" -gt 0 ] || missing=1
 done
 
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo "not installed"; }
 label() { case $1 in none) echo "no WM" ;; openbox) echo "openbox" ;; esac; }
 sound_label() { case $1 in none) echo "no device" ;; pulse) echo "PulseAudio" ;; pipewire) echo "PipeWire" ;; esac; }
-# cue values: without the round field, so read straight from the cue lines.
-cue_of() {
-  awk -v field="$1" -v snd="$2" -v cue="${3:-}" '
-    $1 == "phase=cue" && $2 == "snd=" snd {
-      delete kv
-      for (i = 1; i <= NF; i++) { eq = index($i, "="); kv[substr($i, 1, eq - 1)] = substr($i, eq + 1) }
-      if ((cue == "" || kv["cue"] == cue) && field in kv) print kv[field]
-    }' "$results"
-}
-
 report() {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by \`bench/run.sh$([ $short = 1 ] && echo ' --short') --rounds $rounds\`" \
     "on $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, Linux $(uname -r), load average before the run $load."
