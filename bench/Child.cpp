@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -48,6 +49,65 @@ bool Child::Running() {
   return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
+namespace {
+
+// Adds each mapping's resident size to the part of `status` its file belongs to.
+void AddMappings(pid_t pid, ProcessStatus& status) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code ignored;
+  const std::string exe = std::filesystem::read_symlink(proc + "/exe", ignored).string();
+  std::ifstream file(proc + "/smaps");
+  std::string line;
+  long* part = &status.anonymousKib;
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first == "Rss:") {
+      long kib = 0;
+      fields >> kib;
+      *part += kib;
+    } else if (first.find('-') != std::string::npos && first.back() != ':') {
+      std::string perms, offset, device, inode, path;
+      fields >> perms >> offset >> device >> inode;
+      std::getline(fields >> std::ws, path);
+      if (path.empty() || path.front() == '[')
+        part = &status.anonymousKib;
+      else if (path.starts_with("/SYSV") || path.starts_with("/dev/shm") ||
+               path.starts_with("/memfd:"))
+        part = &status.sharedKib;
+      else if (path.find("/fonts/") != std::string::npos)
+        part = &status.fontsKib;
+      else if (path.find(".so") != std::string::npos || path == exe)
+        part = &status.librariesKib;
+      else
+        part = &status.otherKib;
+    }
+  }
+}
+
+// Each live thread's time on the CPU (the first field of its schedstat), the first one apart.
+ThreadTimes TaskTimes(pid_t pid) {
+  ThreadTimes times;
+  std::error_code ignored;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
+    std::ifstream file(task.path() / "schedstat");
+    long long ns = 0;
+    if (!(file >> ns)) continue;
+    (task.path().filename() == std::to_string(pid) ? times.main : times.others) +=
+        std::chrono::nanoseconds(ns);
+  }
+  return times;
+}
+
+}  // namespace
+
+std::chrono::nanoseconds ProcessCpu(pid_t pid) {
+  const ThreadTimes times = TaskTimes(pid);
+  return times.main + times.others;
+}
+
 ProcessStatus Child::Snapshot() const {
   std::ifstream file("/proc/" + std::to_string(pid_) + "/status");
   ProcessStatus status;
@@ -58,22 +118,11 @@ ProcessStatus Child::Snapshot() const {
     file.ignore(1 << 20, '\n');
   }
   if (status.threads == 0) throw std::runtime_error(name_ + " is no longer running");
+  AddMappings(pid_, status);
   return status;
 }
 
-ThreadTimes Child::Threads() const {
-  ThreadTimes times;
-  std::error_code ignored;
-  const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, ignored)) {
-    std::ifstream file(task.path() / "schedstat");
-    long long ns = 0;  // time on the CPU, the first field
-    if (!(file >> ns)) continue;
-    (task.path().filename() == std::to_string(pid_) ? times.main : times.others) +=
-        std::chrono::nanoseconds(ns);
-  }
-  return times;
-}
+ThreadTimes Child::Threads() const { return TaskTimes(pid_); }
 
 std::chrono::microseconds Child::Stop() {
   if (pid_ <= 0) return {};

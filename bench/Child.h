@@ -14,6 +14,12 @@ using Clock = std::chrono::steady_clock;
 struct ProcessStatus {
   long peakRssKib = 0;  // VmHWM
   int threads = 0;
+  // Where the resident set is now (/proc/PID/smaps), in KiB.
+  long librariesKib = 0;  // shared libraries, the program's own file among them
+  long anonymousKib = 0;  // heap, stacks and anonymous mappings
+  long fontsKib = 0;      // font files mapped
+  long sharedKib = 0;     // shared memory (window images)
+  long otherKib = 0;      // any other file: locale archives, caches
 };
 
 // CPU time (user + system) so far of the threads still running.
@@ -21,6 +27,10 @@ struct ThreadTimes {
   std::chrono::nanoseconds main{};    // the process's first thread
   std::chrono::nanoseconds others{};  // every other live thread
 };
+
+// CPU time (user + system) so far of every live thread of a process the benchmark did not start
+// (an X server, a sound server); zero if it is gone.
+std::chrono::nanoseconds ProcessCpu(pid_t pid);
 
 // A program the benchmark started and will end. Its output goes to `log` (or nowhere); its input
 // is a pipe that stays open and silent until it is stopped (a progress dialog ends at end of

@@ -1,15 +1,18 @@
 // Starts programs on $DISPLAY and watches them from outside, through the X server, the way a user
 // sees them. Prints one line of key=value measurements.
 //
-//   fw_watch start [--quiet MS] [--log FILE] -- PROGRAM ARGS...
+//   fw_watch start [--quiet MS] [--log FILE] [--server PID] -- PROGRAM ARGS...
 //     start-up: the time from exec to the first window mapped and to the last drawing before the
-//     screen has been quiet for MS (default 400) milliseconds; then the peak RSS and threads, and
-//     the CPU time used by then (and during the quiet).
-//   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] -- PROGRAM ARGS... [--peer PEER ARGS...]
+//     screen has been quiet for MS (default 400) milliseconds; then the peak RSS, where the
+//     resident set is, and threads, and the CPU time used by then (and during the quiet), and by
+//     the X server (process PID) meanwhile.
+//   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] [--server PID]...
+//            -- PROGRAM ARGS... [--peer PEER ARGS...]
 //     a whole show: from exec until the window titled REVEAL is mapped and drawn; the CPU time of
 //     PROGRAM (all of it, and of its main thread and its other live threads) and of PEER (started
 //     and ended with it); the repaints of the window titled WARNING while it is shown, against
-//     the 500 ms grid of its first repaint.
+//     the 500 ms grid of its first repaint; the CPU time of the processes PID (a sound server)
+//     meanwhile.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +38,15 @@ struct Options {
   std::vector<std::string> peer;
   milliseconds quiet{400};
   std::string log;
+  std::vector<pid_t> servers;
 };
+
+// The CPU time of all the servers' live threads so far.
+Clock::duration ServersCpu(const std::vector<pid_t>& servers) {
+  std::chrono::nanoseconds sum{};
+  for (pid_t pid : servers) sum += ProcessCpu(pid);
+  return std::chrono::duration_cast<Clock::duration>(sum);
+}
 
 Options Parse(int argc, char** argv) {
   Options o;
@@ -46,6 +57,8 @@ Options Parse(int argc, char** argv) {
       o.quiet = milliseconds(std::atoi(argv[++i]));
     else if (a == "--log" && i + 1 < argc)
       o.log = argv[++i];
+    else if (a == "--server" && i + 1 < argc)
+      o.servers.push_back(static_cast<pid_t>(std::atoi(argv[++i])));
     else
       o.positional.emplace_back(a);
   }
@@ -79,6 +92,7 @@ Clock::time_point AwaitQuiet(ScreenWatch& screen, Child& child, Clock::time_poin
 
 int Start(const Options& o) {
   ScreenWatch screen;
+  const Clock::duration serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
   const Clock::time_point deadline = child.Started() + std::chrono::seconds(20);
   std::optional<ScreenEvent> map;
@@ -88,10 +102,14 @@ int Start(const Options& o) {
   }
   const Clock::time_point drawn = AwaitQuiet(screen, child, map->at, o.quiet, deadline);
   const ProcessStatus status = child.Snapshot();
+  const double serverCpu = Ms(ServersCpu(o.servers) - serverBefore);
   const double cpu = Ms(child.Stop());
-  std::printf("map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d cpu_ms=%.3f\n",
-              Ms(map->at - child.Started()), Ms(drawn - child.Started()), status.peakRssKib,
-              status.threads, cpu);
+  std::printf(
+      "map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d cpu_ms=%.3f server_cpu_ms=%.3f "
+      "lib_kib=%ld anon_kib=%ld font_kib=%ld shm_kib=%ld file_kib=%ld\n",
+      Ms(map->at - child.Started()), Ms(drawn - child.Started()), status.peakRssKib, status.threads,
+      cpu, serverCpu, status.librariesKib, status.anonymousKib, status.fontsKib, status.sharedKib,
+      status.otherKib);
   return 0;
 }
 
@@ -129,6 +147,7 @@ int Show(const Options& o) {
   const std::string& warningTitle = o.positional[0];
   const std::string& revealTitle = o.positional[1];
   ScreenWatch screen;
+  const Clock::duration serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
   std::optional<Child> peer;
   if (!o.peer.empty()) peer.emplace(o.peer, o.log);
@@ -156,14 +175,15 @@ int Show(const Options& o) {
   }
   const Clock::time_point revealed = AwaitQuiet(screen, child, Clock::now(), o.quiet, deadline);
   const ThreadTimes threads = child.Threads();
+  const double serverCpu = Ms(ServersCpu(o.servers) - serverBefore);
   const double cpu = Ms(child.Stop());
   const double peerCpu = peer ? Ms(peer->Stop()) : 0.0;
   const Grid grid = OnGrid(repaints);
   std::printf(
       "wall_ms=%.1f cpu_ms=%.3f main_cpu_ms=%.3f threads_cpu_ms=%.3f peer_cpu_ms=%.3f repaints=%d "
-      "grid_mean_ms=%.3f grid_max_ms=%.3f grid_drift_ms=%.3f\n",
+      "grid_mean_ms=%.3f grid_max_ms=%.3f grid_drift_ms=%.3f server_cpu_ms=%.3f\n",
       Ms(revealed - child.Started()), cpu, Ms(threads.main), Ms(threads.others), peerCpu,
-      grid.repaints, grid.meanMs, grid.maxMs, grid.driftMs);
+      grid.repaints, grid.meanMs, grid.maxMs, grid.driftMs, serverCpu);
   return 0;
 }
 

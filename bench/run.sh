@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fakewipe's side-by-side benchmark: start-up, memory, CPU, countdown timing and cue latency of the
 # program against its peers, measured in one run on this machine, each under its own Xvfb with no
-# window manager and with openbox.
+# window manager and with openbox, on no sound device and on private PulseAudio and PipeWire
+# servers with null sinks. The program and its peers share one environment (locale, home, text).
 #
 #   bench/run.sh [--short] [--rounds N] [--out FILE | --no-out] [--build DIR]
 #
@@ -40,16 +41,22 @@ case $rounds in '' | *[!0-9]* | 0) echo "bench/run.sh: --rounds needs a positive
 fail() { echo "bench/run.sh: $*" >&2; exit 1; }
 note() { echo "bench: $*" >&2; }
 
-for tool in cmake Xvfb openbox xmessage xprop zenity; do
+for tool in cmake Xvfb openbox xmessage xprop zenity pulseaudio pactl parecord dbus-daemon pipewire \
+  wireplumber pipewire-pulse; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/setup.sh --tests"
 done
+# xmessage draws the warning's Russian text in X core fonts through a font set: without fonts
+# that have Cyrillic on the X server's font path it would show blanks.
+grep -qs 'iso10646-1' /usr/share/fonts/X11/misc/fonts.dir ||
+  fail "X core fonts with Cyrillic are missing (xfonts-base); run scripts/setup.sh --tests"
 
+load=$(cut -d' ' -f1 /proc/loadavg)
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -57,7 +64,7 @@ trap cleanup EXIT
 note "building the Release program and the bench tools in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "cmake failed"; }
-cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor fw_sdl_floor \
+cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor \
   fw_tick_floor fw_cue_latency >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
 
 bin=$build/bin
@@ -65,13 +72,31 @@ tools=$build/bench
 sounds="$build/share/fakewipe/d/My progects and video/Program/sounds"
 warning_title='Операционная система'
 reveal_title='Поздравления!'
+# The peers show what the warning window shows when it is first drawn, under its title.
+warning_text='Внимание!
+До полного удаления Вашей операционной системы осталось 30 сек.
+Подготовка к загрузке...
+Это важно!
+Не выключайте программу, иначе все сох-
+ранённые файлы  и  папки  на  Вашем  ком-
+пьютере будут удалены!
+Не предпринимайте лишних действий!'
 results=$work/results
 
-# Starts an Xvfb on a free display, with openbox if $1 is "openbox"; sets $display.
+# One environment for the program and every peer: the same UTF-8 locale, a home of the run's own
+# (nothing is written to the user's; caches made there serve every later round alike), and no
+# session bus or sound server but the ones started here.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 HOME=$work/home
+unset LANGUAGE XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME DBUS_SESSION_BUS_ADDRESS \
+  SDL_AUDIODRIVER PULSE_SERVER PULSE_RUNTIME_PATH PULSE_COOKIE
+mkdir -m 700 "$HOME"
+
+# Starts an Xvfb on a free display, with openbox if $1 is "openbox"; sets $display and $x_pid.
 start_x() {
   local file=$work/displayfd.$RANDOM i
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  pids+=($!)
+  x_pid=$!
+  pids+=($x_pid)
   for i in $(seq 300); do [ -s "$file" ] && break; sleep 0.1; done
   display=:$(head -1 "$file")
   [ "$display" != ":" ] || fail "Xvfb did not start"
@@ -86,12 +111,72 @@ start_x() {
   fi
 }
 
+# Sound set-ups. Each server gets a runtime directory of its own, and sound_env[NAME] holds the
+# environment that reaches it; server_pids[NAME] the processes whose CPU time it costs.
+declare -A sound_env server_pids
+await_server() {  # await_server NAME: until its null sink answers
+  local i
+  for i in $(seq 100); do
+    env ${sound_env[$1]} pactl list short sinks 2>/dev/null | grep -q '^[0-9]*[[:space:]]nul[[:space:]]' && return
+    sleep 0.1
+  done
+  fail "the sound server $1 did not come up"
+}
+# No device: no server where libpulse looks, nowhere for PULSE_SERVER to reach, and an ALSA
+# configuration without a single device, whatever cards the machine has.
+no_device() {
+  mkdir -m 700 "$work/rt-none"
+  : >"$work/rt-none/asound.conf"
+  sound_env[none]="XDG_RUNTIME_DIR=$work/rt-none PULSE_SERVER=unix:$work/rt-none/no-server"
+  sound_env[none]+=" ALSA_CONFIG_PATH=$work/rt-none/asound.conf"
+}
+start_pulse() {  # start_pulse NAME
+  local rt=$work/rt-$1
+  mkdir -m 700 "$rt"
+  sound_env[$1]="XDG_RUNTIME_DIR=$rt"
+  XDG_RUNTIME_DIR=$rt pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --load="module-null-sink sink_name=nul" --load=module-native-protocol-unix >"$work/$1.log" 2>&1 &
+  pids+=($!)
+  server_pids[$1]=$!
+  await_server "$1"
+}
+start_pipewire() {  # start_pipewire NAME
+  local rt=$work/rt-$1 proc pid i
+  mkdir -m 700 "$rt"
+  sound_env[$1]="XDG_RUNTIME_DIR=$rt DBUS_SESSION_BUS_ADDRESS=unix:path=$rt/bus"
+  dbus-daemon --session --nofork --address="unix:path=$rt/bus" >"$work/$1.log" 2>&1 &
+  pids+=($!)
+  for i in $(seq 100); do [ -S "$rt/bus" ] && break; sleep 0.05; done
+  server_pids[$1]=""
+  for proc in pipewire wireplumber pipewire-pulse; do
+    env ${sound_env[$1]} "$proc" >>"$work/$1.log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+    server_pids[$1]+="$pid "
+    [ "$proc" = pipewire ] && sleep 0.2
+  done
+  # Only then a client: libpulse makes the runtime's pulse directory, which pipewire-pulse will
+  # not share.
+  for i in $(seq 100); do [ -S "$rt/pulse/native" ] && break; sleep 0.1; done
+  env ${sound_env[$1]} pactl load-module module-null-sink sink_name=nul >/dev/null ||
+    fail "PipeWire ($1) took no null sink"
+  env ${sound_env[$1]} pactl set-default-sink nul
+  await_server "$1"
+}
+server_args() {  # server_args NAME: fw_watch's --server options for its processes
+  local pid
+  for pid in ${server_pids[$1]:-}; do printf -- '--server %s ' "$pid"; done
+}
+
+no_device
+# Start-up is measured with a sound server running, as on a desktop.
+start_pulse pa_start
+
 # The programs whose start-up is measured, and what each is.
-programs=(floor sdl_floor xmessage zenity fakewipe)
+programs=(floor xmessage zenity fakewipe)
 describe() {
   case $1 in
     floor) echo "raw Xlib window (floor)" ;;
-    sdl_floor) echo "bare SDL2 surface window" ;;
     xmessage) echo "xmessage" ;;
     zenity) echo "zenity --warning" ;;
     fakewipe) echo "**fakewipe**" ;;
@@ -100,16 +185,15 @@ describe() {
 command_of() {
   case $1 in
     floor) cmd=("$tools/fw_floor") ;;
-    sdl_floor) cmd=("$tools/fw_sdl_floor") ;;
-    xmessage) cmd=(xmessage -center "$warning_title: 30") ;;
-    zenity) cmd=(zenity --warning "--text=$warning_title: 30") ;;
+    xmessage) cmd=(xmessage -title "$warning_title" -center -xrm '*international: true' "$warning_text") ;;
+    zenity) cmd=(zenity --warning "--title=$warning_title" "--text=$warning_text") ;;
     fakewipe) cmd=("$bin/fakewipe") ;;
   esac
 }
 
 configs=(none openbox)
-declare -A start_display
-for cfg in "${configs[@]}"; do start_x "$cfg"; start_display[$cfg]=$display; done
+declare -A start_display start_x_pid
+for cfg in "${configs[@]}"; do start_x "$cfg"; start_display[$cfg]=$display; start_x_pid[$cfg]=$x_pid; done
 
 note "start-up: $rounds rounds of ${#programs[@]} programs, alternating, with no window manager and with openbox"
 n=${#programs[@]}
@@ -118,8 +202,9 @@ for round in $(seq "$rounds"); do
     for i in $(seq 0 $((n - 1))); do
       prog=${programs[$(((i + round) % n))]}
       command_of "$prog"
-      if line=$(DISPLAY=${start_display[$cfg]} "$tools/fw_watch" start --log "$work/$prog.log" -- \
-        "${cmd[@]}" 2>>"$work/watch.log"); then
+      # shellcheck disable=SC2086
+      if line=$(env ${sound_env[pa_start]} DISPLAY=${start_display[$cfg]} "$tools/fw_watch" start \
+        --server "${start_x_pid[$cfg]}" --log "$work/$prog.log" -- "${cmd[@]}" 2>>"$work/watch.log"); then
         echo "phase=start cfg=$cfg prog=$prog round=$round $line" >>"$results"
       else
         note "start-up of $prog ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.log")"
@@ -128,65 +213,105 @@ for round in $(seq "$rounds"); do
   done
 done
 
-note "cue latency: $rounds rounds of the three cues on SDL's dummy driver"
-if SDL_AUDIODRIVER=dummy "$tools/fw_cue_latency" "$rounds" "$sounds/floor3.wav" \
-  "$sounds/expmedium2.wav" "$sounds/50x50.wav" >"$work/cues" 2>>"$work/watch.log"; then
-  sed 's/^/phase=cue /' "$work/cues" >>"$results"
-else
-  note "cue latency could not be measured: $(tail -1 "$work/watch.log")"
-fi
+# The whole shows and the cue latencies, each sound set-up on servers of its own.
+start_pulse pa_show
+start_pipewire pw_show
+start_pulse pa_cue
+start_pipewire pw_cue
 
-# Each show round runs, for each window manager set-up and at the same time: fakewipe watched
-# from outside with zenity's pulsating progress dialog beside it (on a display of its own) for the
-# same wall time, and the program with its countdown log.
+# Cue latency runs beside the shows: it is light, and it needs rounds × 3 cues of ~4 s each.
+cue_latency() {  # cue_latency SERVER LABEL
+  # shellcheck disable=SC2086
+  if env -u DISPLAY ${sound_env[$1]} "$tools/fw_cue_latency" "$rounds" "$sounds/floor3.wav" \
+    "$sounds/expmedium2.wav" "$sounds/50x50.wav" >"$work/cues.$1" 2>>"$work/cues.$1.log"; then
+    sed "s/^/phase=cue snd=$2 /" "$work/cues.$1" >>"$work/cue-results.$1"
+  else
+    note "cue latency on $2 could not be measured: $(tail -1 "$work/cues.$1.log")"
+  fi
+}
+note "cue latency: $rounds rounds of the three cues on PulseAudio and on PipeWire, beside the shows"
+cue_latency pa_cue pulse &
+cue_jobs=($!)
+cue_latency pw_cue pipewire &
+cue_jobs+=($!)
+
+# Each show round runs at the same time: fakewipe on no sound device, with no window manager and
+# with openbox, each with zenity's pulsating progress dialog beside it (on a display of its own)
+# for the same wall time; fakewipe on PulseAudio and on PipeWire (no window manager); and the
+# program with its countdown log on no sound device, in both window set-ups.
+shows=(none:none openbox:none none:pulse none:pipewire)
 declare -A show_display peer_display tick_display
+for show in "${shows[@]}"; do start_x "${show%%:*}"; show_display[$show]=$display; done
 for cfg in "${configs[@]}"; do
-  start_x "$cfg"; show_display[$cfg]=$display
   start_x "$cfg"; peer_display[$cfg]=$display
   start_x "$cfg"; tick_display[$cfg]=$display
 done
-tick_stats() {  # tick_stats LOG SELECTORS...: one result line from a log of tick lateness
+server_of() { case $1 in none) echo none ;; pulse) echo pa_show ;; pipewire) echo pw_show ;; esac; }
+# tick_stats LOG SELECTORS...: one result line from a log of tick lateness. Drift is the median
+# lateness of the last five ticks less that of the first five: one late wake-up is lateness (it
+# counts in the max), not drift.
+tick_stats() {
   local log=$1
   shift
   awk -v sel="$*" -F'[ =]' '
-    { late = $4 + 0; sum += late; if (NR == 1 || late > max) max = late; if (NR == 1) first = late; last = late }
-    END { printf "%s ticks=%d mean_ms=%.3f max_ms=%.3f drift_ms=%.3f\n", sel, NR, sum / NR, max, last - first }' "$log"
+    function median5(from,   i, j, t, v) {
+      for (i = 0; i < 5; i++) v[i] = late[from + i]
+      for (i = 0; i < 5; i++) for (j = i + 1; j < 5; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return v[2]
+    }
+    { late[NR] = $4 + 0; sum += late[NR]; if (NR == 1 || late[NR] > max) max = late[NR] }
+    END {
+      drift = NR >= 10 ? median5(NR - 4) - median5(1) : late[NR] - late[1]
+      printf "%s ticks=%d mean_ms=%.3f max_ms=%.3f drift_ms=%.3f\n", sel, NR, sum / NR, max, drift
+    }' "$log"
 }
-note "whole shows: $rounds rounds of about 34 s, both set-ups at once"
+note "whole shows: $rounds rounds of about 34 s, all set-ups at once"
 for round in $(seq "$rounds"); do
   jobs_=()
   # The machine's own floor for the countdown: nothing but sleeps to start + k s, meanwhile.
   "$tools/fw_tick_floor" 33 "$work/ticks.floor.$round" &
   jobs_+=($!)
-  for cfg in "${configs[@]}"; do
-    DISPLAY=${show_display[$cfg]} "$tools/fw_watch" show "$warning_title" "$reveal_title" \
-      -- "$bin/fakewipe" --peer env "DISPLAY=${peer_display[$cfg]}" zenity --progress --pulsate \
-      >"$work/show.$cfg.$round" 2>>"$work/watch.$cfg.$round.log" &
+  for show in "${shows[@]}"; do
+    cfg=${show%%:*} snd=${show#*:} server=$(server_of "${show#*:}")
+    peer=()
+    [ "$snd" = none ] && peer=(--peer env "DISPLAY=${peer_display[$cfg]}" zenity --progress --pulsate)
+    # shellcheck disable=SC2046,SC2086
+    env ${sound_env[$server]} DISPLAY=${show_display[$show]} "$tools/fw_watch" show "$warning_title" \
+      "$reveal_title" $(server_args "$server") -- "$bin/fakewipe" "${peer[@]}" \
+      >"$work/show.$cfg.$snd.$round" 2>>"$work/watch.$cfg.$snd.$round.log" &
     jobs_+=($!)
-    DISPLAY=${tick_display[$cfg]} "$tools/fw_watch" show "$warning_title" "$reveal_title" \
-      -- "$bin/fw_tick_log" "$work/ticks.$cfg.$round" \
-      >"$work/tickshow.$cfg.$round" 2>>"$work/watch.$cfg.$round.log" &
+  done
+  for cfg in "${configs[@]}"; do
+    # shellcheck disable=SC2086
+    env ${sound_env[none]} DISPLAY=${tick_display[$cfg]} "$tools/fw_watch" show "$warning_title" \
+      "$reveal_title" -- "$bin/fw_tick_log" "$work/ticks.$cfg.$round" \
+      >"$work/tickshow.$cfg.$round" 2>>"$work/watch.$cfg.ticks.$round.log" &
     jobs_+=($!)
   done
   for job in "${jobs_[@]}"; do wait "$job" || true; done
   if [ -s "$work/ticks.floor.$round" ]; then
     tick_stats "$work/ticks.floor.$round" phase=tickfloor round=$round >>"$results"
   fi
-  for cfg in "${configs[@]}"; do
-    if [ -s "$work/show.$cfg.$round" ]; then
-      echo "phase=show cfg=$cfg round=$round $(cat "$work/show.$cfg.$round")" >>"$results"
+  for show in "${shows[@]}"; do
+    cfg=${show%%:*} snd=${show#*:}
+    if [ -s "$work/show.$cfg.$snd.$round" ]; then
+      echo "phase=show cfg=$cfg snd=$snd round=$round $(cat "$work/show.$cfg.$snd.$round")" >>"$results"
     else
-      note "the show ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$round.log")"
+      note "the show ($cfg, $snd, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$snd.$round.log")"
     fi
+  done
+  for cfg in "${configs[@]}"; do
     if [ -s "$work/tickshow.$cfg.$round" ] && [ -s "$work/ticks.$cfg.$round" ]; then
       tick_stats "$work/ticks.$cfg.$round" phase=ticks cfg=$cfg round=$round >>"$results"
     else
-      note "the countdown ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$round.log")"
+      note "the countdown ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.ticks.$round.log")"
     fi
   done
 done
+for job in "${cue_jobs[@]}"; do wait "$job" || true; done
+cat "$work"/cue-results.* >>"$results" 2>/dev/null || true
 
-# values FIELD KEY=VALUE... : the field's values on the matching result lines, sorted.
+# values FIELD KEY=VALUE... : "ROUND VALUE" of the field on each matching result line.
 values() {
   local field=$1
   shift
@@ -196,152 +321,214 @@ values() {
       delete kv
       for (i = 1; i <= NF; i++) { eq = index($i, "="); kv[substr($i, 1, eq - 1)] = substr($i, eq + 1) }
       for (i = 1; i <= n; i++) { eq = index(want[i], "="); if (kv[substr(want[i], 1, eq - 1)] != substr(want[i], eq + 1)) next }
-      if (field in kv) print kv[field]
-    }' "$results" | sort -g
+      if (field in kv) print kv["round"], kv[field]
+    }' "$results"
 }
-median() {
-  values "$@" | awk '{ v[NR] = $1 } END { if (!NR) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# ratios FIELD "KEY=VALUE..." "KEY=VALUE...": each round's value of the first selection over the
+# second's in the same round (side by side), one a line.
+ratios() {
+  join <(values "$1" $2 | sort -k1,1) <(values "$1" $3 | sort -k1,1) |
+    awk '$3 != 0 { print $2 / $3 }'
 }
-maximum() { values "$@" | awk 'END { print NR ? $1 : "nan" }'; }
-count() { values "$@" | wc -l; }
+# of FIELD KEY=VALUE...: the values alone. stats: "median min max count" of numbers read, one a
+# line ("nan nan nan 0" for none). worst_abs: the largest magnitude.
+of() { values "$@" | awk '{ print $2 }'; }
+stats() {
+  sort -g | awk '{ v[NR] = $1 } END {
+    if (!NR) { print "nan nan nan 0"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    print m, v[1], v[NR], NR }'
+}
+worst_abs() { awk '{ a = $1 < 0 ? -$1 : $1; if (NR == 1 || a > w) { w = a; s = $1 } } END { print NR ? s : "nan" }'; }
 fmt() { awk -v v="$1" -v f="$2" 'BEGIN { if (v == "nan") print "—"; else printf f, v }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b == 0) print "nan"; else printf "%.2f", a / b }'; }
-verdict() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN { if (v == "nan") print "not measured"; else if (op == "<=" ? v + 0 <= t + 0 : (v < 0 ? -v : v) <= t + 0) print "met"; else print "**not met**" }'; }
+# spread "median min max count" FORMAT: "median (min–max)".
+spread() {
+  local m lo hi n
+  read -r m lo hi n <<<"$1"
+  [ "$n" = 0 ] && { echo "—"; return; }
+  echo "$(fmt "$m" "$2") ($(fmt "$lo" "$2")–$(fmt "$hi" "$2"))"
+}
+median_of() { stats | awk '{ print $1 }'; }
+# verdict WORST LIMIT: met when the worst round is within the limit.
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { if (v == "nan") print "not measured"; else if ((v < 0 ? -v : v) <= t + 0) print "met"; else print "**not met**" }'; }
+
+# cue values: without the round field, so read straight from the cue lines.
+cue_of() {
+  awk -v field="$1" -v snd="$2" -v cue="${3:-}" '
+    $1 == "phase=cue" && $2 == "snd=" snd {
+      delete kv
+      for (i = 1; i <= NF; i++) { eq = index($i, "="); kv[substr($i, 1, eq - 1)] = substr($i, eq + 1) }
+      if ((cue == "" || kv["cue"] == cue) && field in kv) print kv[field]
+    }' "$results"
+}
 
 missing=0
 [ -s "$results" ] || fail "nothing could be measured"
+count() { values "$@" | wc -l; }
 for cfg in "${configs[@]}"; do
   for prog in "${programs[@]}"; do [ "$(count drawn_ms phase=start "cfg=$cfg" "prog=$prog")" -gt 0 ] || missing=1; done
-  [ "$(count cpu_ms phase=show "cfg=$cfg")" -gt 0 ] || missing=1
   [ "$(count mean_ms phase=ticks "cfg=$cfg")" -gt 0 ] || missing=1
 done
-[ "$(count latency_ms phase=cue)" -gt 0 ] || missing=1
+for show in "${shows[@]}"; do
+  [ "$(count cpu_ms phase=show "cfg=${show%%:*}" "snd=${show#*:}")" -gt 0 ] || missing=1
+done
+for snd in pulse pipewire; do
+  [ "$(cue_of latency_ms "$snd" | wc -l)" -gt 0 ] || missing=1
+done
 
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo "not installed"; }
 label() { case $1 in none) echo "no WM" ;; openbox) echo "openbox" ;; esac; }
-
+sound_label() { case $1 in none) echo "no device" ;; pulse) echo "PulseAudio" ;; pipewire) echo "PipeWire" ;; esac; }
 report() {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') by \`bench/run.sh$([ $short = 1 ] && echo ' --short') --rounds $rounds\`" \
-    "on $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, Linux $(uname -r)."
-  echo "Packages: SDL2 $(version libsdl2-2.0-0), SDL2_mixer $(version libsdl2-mixer-2.0-0)," \
-    "FreeType $(version libfreetype6), fontconfig $(version libfontconfig1), x11-utils $(version x11-utils)," \
-    "zenity $(version zenity), Xvfb $(version xvfb), openbox $(version openbox)."
-  echo "Every figure is the median of $rounds rounds; ratios compare medians measured side by side in this run."
+    "on $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, Linux $(uname -r), load average before the run $load."
+  echo "Every program and peer ran in the locale $LC_ALL with the run's own empty home; the peers show the warning window's Russian text."
+  echo "Packages: FreeType $(version libfreetype6), fontconfig $(version libfontconfig1), libpulse $(version libpulse0)," \
+    "SDL2 $(version libsdl2-2.0-0), SDL2_mixer $(version libsdl2-mixer-2.0-0), x11-utils $(version x11-utils)," \
+    "xfonts-base $(version xfonts-base), zenity $(version zenity), Xvfb $(version xvfb), openbox $(version openbox)," \
+    "PulseAudio $(version pulseaudio), PipeWire $(version pipewire), WirePlumber $(version wireplumber)."
+  echo "Figures are medians of $rounds rounds with the lowest and highest round in brackets; a ratio is taken within"
+  echo "each round, between programs measured side by side, and a target is met only if it holds in every round."
   echo
   echo "### Targets"
   echo
-  echo "| target | no WM | openbox | |"
-  echo "|---|---|---|---|"
-  local row cfg v vs
-  for row in start rss cpu mean max drift cue; do
-    local cells=() verdicts=()
-    for cfg in "${configs[@]}"; do
-      case $row in
-        start)
-          v=$(ratio "$(median drawn_ms phase=start cfg=$cfg prog=fakewipe)" "$(median drawn_ms phase=start cfg=$cfg prog=xmessage)")
-          cells+=("$(fmt "$v" '%.2f ×')"); verdicts+=("$(verdict "$v" "<=" 1.0)") ;;
-        rss)
-          v=$(ratio "$(median rss_kib phase=start cfg=$cfg prog=fakewipe)" "$(median rss_kib phase=start cfg=$cfg prog=xmessage)")
-          cells+=("$(fmt "$v" '%.2f ×')"); verdicts+=("$(verdict "$v" "<=" 2.0)") ;;
-        cpu)
-          v=$(median cpu_ms phase=show cfg=$cfg)
-          vs=$(ratio "$v" "$(median peer_cpu_ms phase=show cfg=$cfg)")
-          cells+=("$(fmt "$v" '%.1f ms') ($(fmt "$vs" '%.2f') × zenity)"); verdicts+=("$(verdict "$v" "<=" 30)") ;;
-        mean)
-          v=$(median mean_ms phase=ticks cfg=$cfg); cells+=("$(fmt "$v" '%.3f ms')"); verdicts+=("$(verdict "$v" "<=" 1)") ;;
-        max)
-          v=$(median max_ms phase=ticks cfg=$cfg)
-          cells+=("$(fmt "$v" '%.3f ms') (worst $(fmt "$(maximum max_ms phase=ticks cfg=$cfg)" '%.3f ms'))")
-          verdicts+=("$(verdict "$v" "<=" 3)") ;;
-        drift)
-          v=$(median drift_ms phase=ticks cfg=$cfg); cells+=("$(fmt "$v" '%+.3f ms')"); verdicts+=("$(verdict "$v" "abs" 1)") ;;
-        cue)
-          v=$(median latency_ms phase=cue)
-          cells+=("$(fmt "$v" '%.1f ms') (max $(fmt "$(maximum latency_ms phase=cue)" '%.1f ms'))")
-          verdicts+=("$(verdict "$v" "<=" 25)") ;;
-      esac
-    done
-    local name
-    case $row in
-      start) name="start-up ≤ 1.0 × xmessage" ;;
-      rss) name="peak RSS ≤ 2 × xmessage" ;;
-      cpu) name="CPU, whole show to the reveal, ≤ 30 ms" ;;
-      mean) name="countdown tick lateness, mean ≤ 1 ms" ;;
-      max) name="countdown tick lateness, max ≤ 3 ms" ;;
-      drift) name="countdown drift, first to last tick, 0 (within ±1 ms)" ;;
-      cue) name="cue latency, Play to the device, ≤ 25 ms (dummy driver)" ;;
-    esac
-    local verdict_cell=${verdicts[0]}
-    [ "${verdicts[0]}" = "${verdicts[1]}" ] || verdict_cell="${verdicts[0]} / ${verdicts[1]}"
-    if [ $row = cue ]; then
-      echo "| $name | ${cells[0]} | (no display) | ${verdicts[0]} |"
-    else
-      echo "| $name | ${cells[0]} | ${cells[1]} | $verdict_cell |"
-    fi
+  echo "| target | set-up | median | lowest–highest round | worst round | | where it goes (medians) |"
+  echo "|---|---|---|---|---|---|---|"
+  local cfg snd st sel
+  med() { of "$@" | median_of; }
+  row() {  # row TARGET SETUP "STATS" FORMAT UNIT WORST LIMIT WHERE
+    local m lo hi n
+    read -r m lo hi n <<<"$3"
+    echo "| $1 | $2 | $(fmt "$m" "$4$5") | $(fmt "$lo" "$4")–$(fmt "$hi" "$4$5") | $(fmt "$6" "$4$5") | $(verdict "$6" "$7") | $8 |"
+  }
+  worst() { echo "$1" | cut -d' ' -f3; }
+  for cfg in "${configs[@]}"; do
+    sel="phase=start cfg=$cfg prog=fakewipe"
+    st=$(ratios drawn_ms "$sel" "phase=start cfg=$cfg prog=xmessage" | stats)
+    row "start-up ≤ 0.7 × xmessage" "$(label "$cfg")" "$st" '%.2f' ' ×' "$(worst "$st")" 0.7 \
+      "fakewipe $(fmt "$(med drawn_ms $sel)" '%.1f') ms: first map $(fmt "$(med map_ms $sel)" '%.1f'), own CPU $(fmt "$(med cpu_ms $sel)" '%.1f'), X server $(fmt "$(med server_cpu_ms $sel)" '%.1f') ms; xmessage $(fmt "$(med drawn_ms phase=start cfg=$cfg prog=xmessage)" '%.1f') ms: own CPU $(fmt "$(med cpu_ms phase=start cfg=$cfg prog=xmessage)" '%.1f'), X server $(fmt "$(med server_cpu_ms phase=start cfg=$cfg prog=xmessage)" '%.1f') ms"
+  done
+  for cfg in "${configs[@]}"; do
+    sel="phase=start cfg=$cfg prog=fakewipe"
+    st=$(ratios rss_kib "$sel" "phase=start cfg=$cfg prog=xmessage" | stats)
+    row "peak RSS ≤ 2 × xmessage" "$(label "$cfg")" "$st" '%.2f' ' ×' "$(worst "$st")" 2 \
+      "fakewipe $(fmt "$(med rss_kib $sel)" '%.0f') KiB: libraries $(fmt "$(med lib_kib $sel)" '%.0f'), heap $(fmt "$(med anon_kib $sel)" '%.0f'), fonts $(fmt "$(med font_kib $sel)" '%.0f'), window image $(fmt "$(med shm_kib $sel)" '%.0f'), other files $(fmt "$(med file_kib $sel)" '%.0f'); xmessage $(fmt "$(med rss_kib phase=start cfg=$cfg prog=xmessage)" '%.0f') KiB"
+  done
+  for show in "${shows[@]}"; do
+    cfg=${show%%:*} snd=${show#*:}
+    sel="phase=show cfg=$cfg snd=$snd"
+    st=$(of cpu_ms $sel | stats)
+    local where limit=60 name
+    where="main thread $(fmt "$(med main_cpu_ms $sel)" '%.1f'), other threads $(fmt "$(med threads_cpu_ms $sel)" '%.1f') ms"
+    [ "$snd" = none ] || where+="; the server meanwhile $(fmt "$(med server_cpu_ms $sel)" '%.0f') ms"
+    name="CPU, whole show, $(sound_label "$snd") ≤ 60 ms"
+    [ "$snd" = none ] && limit=40 name="CPU, whole show, no device ≤ 40 ms"
+    row "$name" "$(label "$cfg")" "$st" '%.1f' ' ms' "$(worst "$st")" "$limit" "$where"
+  done
+  st=$(cue_of latency_ms pulse | stats)
+  local m lo hi n
+  read -r m lo hi n <<<"$st"
+  local cue_verdict
+  cue_verdict=$(awk -v m="$m" -v w="$hi" 'BEGIN { if (m == "nan") print "not measured"; else if (m <= 30 && w <= 50) print "met"; else print "**not met**" }')
+  echo "| cue latency on PulseAudio ≤ 30 ms median, ≤ 50 ms worst | $n plays | $(fmt "$m" '%.1f ms') |" \
+    "$(fmt "$lo" '%.1f')–$(fmt "$hi" '%.1f ms') | $(fmt "$hi" '%.1f ms') | $cue_verdict |" \
+    "the sink's block $(fmt "$(cue_of chunk_ms pulse | median_of)" '%.1f') ms; on PipeWire $(fmt "$(cue_of latency_ms pipewire | median_of)" '%.1f') ms |"
+  for cfg in "${configs[@]}"; do
+    sel="phase=ticks cfg=$cfg"
+    local floor="the ppoll floor $(fmt "$(med mean_ms phase=tickfloor)" '%.3f') ms"
+    st=$(of mean_ms $sel | stats)
+    row "countdown tick lateness, mean ≤ 1 ms" "$(label "$cfg")" "$st" '%.3f' ' ms' "$(worst "$st")" 1 "$floor"
+    st=$(of max_ms $sel | stats)
+    row "countdown tick lateness, max ≤ 3 ms" "$(label "$cfg")" "$st" '%.3f' ' ms' "$(worst "$st")" 3 \
+      "the ppoll floor $(fmt "$(med max_ms phase=tickfloor)" '%.3f') ms"
+    st=$(of drift_ms $sel | stats)
+    row "countdown drift, first to last five ticks, within ±1 ms" "$(label "$cfg")" "$st" '%+.3f' ' ms' \
+      "$(of drift_ms $sel | worst_abs)" 1 ""
   done
   echo
   echo "### Start-up and memory"
   echo
   echo "Start-up: from exec to the last drawing on the screen before it has been quiet for 400 ms, seen"
-  echo "through the X server (map events and DAMAGE on the root window). Peak RSS (VmHWM) and threads"
-  echo "once drawn; CPU (user + system, all threads) from exec to the end of the quiet."
+  echo "through the X server (map events and DAMAGE on the root window), with a PulseAudio server running."
+  echo "Peak RSS (VmHWM) and threads once drawn; CPU (user + system, all threads) from exec to the end"
+  echo "of the quiet, and the X server's own CPU meanwhile (drawing, fonts, and the watcher's events)."
   echo
-  echo "| WM | program | start-up | × xmessage | first map | peak RSS | × xmessage | threads | CPU | × xmessage |"
+  echo "| WM | program | start-up | × xmessage | first map | peak RSS | × xmessage | threads | CPU | X server CPU |"
   echo "|---|---|---|---|---|---|---|---|---|---|"
-  local prog x_start x_rss x_cpu start rss cpu
+  local prog
   for cfg in "${configs[@]}"; do
-    x_start=$(median drawn_ms phase=start cfg=$cfg prog=xmessage)
-    x_rss=$(median rss_kib phase=start cfg=$cfg prog=xmessage)
-    x_cpu=$(median cpu_ms phase=start cfg=$cfg prog=xmessage)
     for prog in "${programs[@]}"; do
-      start=$(median drawn_ms phase=start cfg=$cfg prog=$prog)
-      rss=$(median rss_kib phase=start cfg=$cfg prog=$prog)
-      cpu=$(median cpu_ms phase=start cfg=$cfg prog=$prog)
-      echo "| $(label $cfg) | $(describe $prog) | $(fmt "$start" '%.1f ms') | $(fmt "$(ratio "$start" "$x_start")" '%.2f') |" \
-        "$(fmt "$(median map_ms phase=start cfg=$cfg prog=$prog)" '%.1f ms') | $(fmt "$rss" '%.0f KiB') |" \
-        "$(fmt "$(ratio "$rss" "$x_rss")" '%.2f') | $(fmt "$(median threads phase=start cfg=$cfg prog=$prog)" '%.0f') |" \
-        "$(fmt "$cpu" '%.1f ms') | $(fmt "$(ratio "$cpu" "$x_cpu")" '%.2f') |"
+      local sel="phase=start cfg=$cfg prog=$prog" xsel="phase=start cfg=$cfg prog=xmessage"
+      echo "| $(label "$cfg") | $(describe "$prog") | $(spread "$(of drawn_ms $sel | stats)" '%.1f') ms |" \
+        "$(fmt "$(ratios drawn_ms "$sel" "$xsel" | median_of)" '%.2f') |" \
+        "$(fmt "$(of map_ms $sel | median_of)" '%.1f ms') | $(spread "$(of rss_kib $sel | stats)" '%.0f') KiB |" \
+        "$(fmt "$(ratios rss_kib "$sel" "$xsel" | median_of)" '%.2f') | $(fmt "$(of threads $sel | median_of)" '%.0f') |" \
+        "$(spread "$(of cpu_ms $sel | stats)" '%.1f') ms | $(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms |"
     done
+  done
+  echo
+  echo "Where the resident set is once drawn (no WM, medians, KiB; /proc/PID/smaps):"
+  echo
+  echo "| program | libraries and the program's file | heap and anonymous | fonts | shared memory | other files |"
+  echo "|---|---|---|---|---|---|"
+  for prog in "${programs[@]}"; do
+    local sel="phase=start cfg=none prog=$prog"
+    echo "| $(describe "$prog") | $(fmt "$(of lib_kib $sel | median_of)" '%.0f') | $(fmt "$(of anon_kib $sel | median_of)" '%.0f') |" \
+      "$(fmt "$(of font_kib $sel | median_of)" '%.0f') | $(fmt "$(of shm_kib $sel | median_of)" '%.0f') | $(fmt "$(of file_kib $sel | median_of)" '%.0f') |"
   done
   echo
   echo "### The whole show"
   echo
-  echo "CPU: user + system time of all threads (the kernel's account, collected when the process is"
-  echo "reaped) from exec to the reveal drawn, and the part of it spent by the main thread and by the"
-  echo "other threads still running at the end (SDL's audio thread); zenity's pulsating progress dialog"
-  echo "ran for the same wall time on a display of its own. Countdown: each tick's lateness against timer start + k s, logged"
-  echo "by the program with a hook on its countdown timer (bench/TickLog.cpp); drift is the last tick's"
-  echo "lateness less the first's. Repaints: the warning window's drawing seen from outside, against the"
-  echo "500 ms grid laid from its first repaint. The ppoll floor is a program that only sleeps to"
-  echo "start + k s the same way, run meanwhile (bench/TickFloor.cpp): how late this machine wakes anyone."
+  echo "CPU: user + system time of all the program's threads (the kernel's account, collected when the"
+  echo "process is reaped) from exec to the reveal drawn; the part of it spent by the main thread and by the"
+  echo "other threads still running at the end; the sound server's own CPU meanwhile (all its processes:"
+  echo "pulseaudio; pipewire, wireplumber and pipewire-pulse); on no device, zenity's pulsating progress"
+  echo "dialog ran for the same wall time on a display of its own."
   echo
-  echo "| WM | wall | fakewipe CPU | main thread | other threads | zenity --progress CPU | × zenity | tick mean | tick max | drift | repaints: off grid mean / max / drift |"
-  echo "|---|---|---|---|---|---|---|---|---|---|---|"
-  local cpu peer
-  for cfg in "${configs[@]}"; do
-    cpu=$(median cpu_ms phase=show cfg=$cfg)
-    peer=$(median peer_cpu_ms phase=show cfg=$cfg)
-    echo "| $(label $cfg) | $(fmt "$(median wall_ms phase=show cfg=$cfg)" '%.0f ms') | $(fmt "$cpu" '%.1f ms') |" \
-      "$(fmt "$(median main_cpu_ms phase=show cfg=$cfg)" '%.1f ms') | $(fmt "$(median threads_cpu_ms phase=show cfg=$cfg)" '%.1f ms') |" \
-      "$(fmt "$peer" '%.1f ms') | $(fmt "$(ratio "$cpu" "$peer")" '%.3f') |" \
-      "$(fmt "$(median mean_ms phase=ticks cfg=$cfg)" '%.3f ms') | $(fmt "$(median max_ms phase=ticks cfg=$cfg)" '%.3f ms') |" \
-      "$(fmt "$(median drift_ms phase=ticks cfg=$cfg)" '%+.3f ms') |" \
-      "$(fmt "$(median grid_mean_ms phase=show cfg=$cfg)" '%.2f') / $(fmt "$(median grid_max_ms phase=show cfg=$cfg)" '%.2f') /" \
-      "$(fmt "$(median grid_drift_ms phase=show cfg=$cfg)" '%+.2f') ms |"
+  echo "| WM | sound | wall | fakewipe CPU | main thread | other threads | sound server CPU | zenity --progress CPU | repaints off grid: mean / max / drift |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  for show in "${shows[@]}"; do
+    cfg=${show%%:*} snd=${show#*:}
+    local sel="phase=show cfg=$cfg snd=$snd" peer="—" server="—"
+    [ "$snd" = none ] && peer="$(spread "$(of peer_cpu_ms $sel | stats)" '%.0f') ms"
+    [ "$snd" = none ] || server="$(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms"
+    echo "| $(label "$cfg") | $(sound_label "$snd") | $(fmt "$(of wall_ms $sel | median_of)" '%.0f ms') |" \
+      "$(spread "$(of cpu_ms $sel | stats)" '%.1f') ms | $(fmt "$(of main_cpu_ms $sel | median_of)" '%.1f ms') |" \
+      "$(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') | $server | $peer |" \
+      "$(fmt "$(of grid_mean_ms $sel | median_of)" '%.2f') / $(fmt "$(of grid_max_ms $sel | median_of)" '%.2f') /" \
+      "$(fmt "$(of grid_drift_ms $sel | median_of)" '%+.2f') ms |"
   done
-  echo "| ppoll floor | | | | | | | $(fmt "$(median mean_ms phase=tickfloor)" '%.3f ms') |" \
-    "$(fmt "$(median max_ms phase=tickfloor)" '%.3f ms') | $(fmt "$(median drift_ms phase=tickfloor)" '%+.3f ms') | |"
+  echo
+  echo "Countdown (on no device): each tick's lateness against timer start + k s, logged by the program"
+  echo "with a hook on its countdown timer (bench/TickLog.cpp); drift is the median lateness of the last"
+  echo "five ticks less that of the first five. The ppoll floor only sleeps to start + k s the same way,"
+  echo "meanwhile (bench/TickFloor.cpp): how late this machine wakes anyone."
+  echo
+  echo "| set-up | tick mean | tick max | drift |"
+  echo "|---|---|---|---|"
+  for cfg in "${configs[@]}" floor; do
+    local sel="phase=ticks cfg=$cfg" name
+    name=$(label "$cfg")
+    [ "$cfg" = floor ] && sel="phase=tickfloor" name="ppoll floor"
+    echo "| $name | $(spread "$(of mean_ms $sel | stats)" '%.3f') ms | $(spread "$(of max_ms $sel | stats)" '%.3f') ms |" \
+      "$(spread "$(of drift_ms $sel | stats)" '%+.3f') ms |"
+  done
   echo
   echo "### Cue latency"
   echo
-  echo "From MediaDevice::Play to the first mixed buffer holding the cue, seen by SDL_mixer's post-mix"
-  echo "hook on the dummy driver (512-frame buffers, 11.6 ms each)."
+  echo "From MediaDevice::Play to the arrival of the recorded chunk that holds the cue's first frame, at"
+  echo "the null sink's monitor (bench/CueLatency.cpp; see \"How cue latency is measured\" above). Chunk:"
+  echo "the length of that chunk, the sink's block; clock spread: how far the chunks' arrivals stray"
+  echo "above a perfect clock of the frames (90th percentile), the measurement's own error."
   echo
-  echo "| cue | median | max |"
-  echo "|---|---|---|"
+  echo "| server | cue | latency | chunk | clock spread |"
+  echo "|---|---|---|---|---|"
   local cue
-  for cue in floor3 expmedium2 50x50; do
-    echo "| $cue.wav | $(fmt "$(median latency_ms phase=cue cue=$cue)" '%.1f ms') | $(fmt "$(maximum latency_ms phase=cue cue=$cue)" '%.1f ms') |"
+  for snd in pulse pipewire; do
+    for cue in floor3 expmedium2 50x50; do
+      echo "| $(sound_label "$snd") | $cue.wav | $(spread "$(cue_of latency_ms "$snd" "$cue" | stats)" '%.1f') ms |" \
+        "$(fmt "$(cue_of chunk_ms "$snd" "$cue" | median_of)" '%.1f ms') | $(fmt "$(cue_of clock_spread_ms "$snd" | median_of)" '%.2f ms') |"
+    done
   done
 }
 

@@ -21,6 +21,8 @@ if [ "${1:-}" == "--tests" ]; then
     strace clang-14 libclang-rt-14-dev
     # The show under the common window managers and in a Wayland session.
     mutter metacity xfwm4 icewm xwayland dbus-daemon
+    # The benchmark: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.
+    pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber xfonts-base
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
