@@ -44,12 +44,7 @@ add_library(fw_headless STATIC
   src/platform/png/PngWriter.cpp)
 target_link_libraries(fw_headless PUBLIC fw_platform PkgConfig::PNG)
 
-add_library(fw_desktop STATIC
-  src/platform/sdl/DesktopPlatform.cpp
-  src/platform/sdl/SdlWindow.cpp
-  src/platform/sdl/SdlWindowSystem.cpp
-  src/platform/sdl/XDisplay.cpp)
-target_link_libraries(fw_desktop PUBLIC fw_platform fw_sound PkgConfig::SDL2 PkgConfig::X11)
+add_subdirectory(src/platform/x11)
 
 add_library(fw_windows STATIC
   src/windows/Unit1.cpp

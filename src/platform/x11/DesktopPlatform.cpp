@@ -1,10 +1,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/Platform.h"
-#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/sound/SdlMediaSystem.h"
+#include "platform/x11/XWindowSystem.h"
 
 namespace fw {
 
@@ -20,19 +22,30 @@ std::filesystem::path DataDirectory() {
   return std::filesystem::path(path).parent_path().parent_path() / "share" / "fakewipe";
 }
 
+// SDL connects to the session bus as its sound starts. Where none runs, libdbus would launch one
+// with dbus-launch: a daemon that outlives the show and writes under ~/.dbus. With no bus to be
+// found, name an address that reaches none instead. It sets the environment, so it comes before
+// any other thread starts.
+void KeepOffAMissingSessionBus() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  if (!(runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)))
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 }  // namespace
 
 Platform DesktopPlatform() {
-  SdlWindowSystem::PrepareProcess();
+  KeepOffAMissingSessionBus();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
-  // while SDL starts.
+  // while the display connects.
   platform.fonts->Preload();
   platform.driveRoot = DataDirectory();
   try {
-    platform.windows = std::make_unique<SdlWindowSystem>(*platform.clock);
+    platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }
