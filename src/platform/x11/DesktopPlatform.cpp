@@ -22,11 +22,15 @@ std::filesystem::path DataDirectory() {
   return std::filesystem::path(path).parent_path().parent_path() / "share" / "fakewipe";
 }
 
-// SDL connects to the session bus as its sound starts. Where none runs, libdbus would launch one
-// with dbus-launch: a daemon that outlives the show and writes under ~/.dbus. With no bus to be
-// found, name an address that reaches none instead. It sets the environment, so it comes before
-// any other thread starts.
-void KeepOffAMissingSessionBus() {
+// Settings of the whole process that SDL reads as its sound starts. They go in the environment,
+// so this comes before any other thread starts.
+void PrepareSdlSound() {
+  // SDL would catch SIGINT and SIGTERM for an event loop we do not run, and the program would
+  // no longer end on them.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+  // SDL connects to the session bus as it starts. Where none runs, libdbus would launch one with
+  // dbus-launch: a daemon that outlives the show and writes under ~/.dbus. With no bus to be
+  // found, name an address that reaches none instead.
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code ignored;
   if (!(runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)))
@@ -36,7 +40,7 @@ void KeepOffAMissingSessionBus() {
 }  // namespace
 
 Platform DesktopPlatform() {
-  KeepOffAMissingSessionBus();
+  PrepareSdlSound();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
