@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
+  libxext-dev  # building: MIT-SHM for the window images
   googletest libgtest-dev
   xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
   libxdamage-dev zenity

@@ -1,6 +1,7 @@
 # Fault tests: the real program under Xvfb, traced, stopped, starved of sound, without a window
-# manager, many at once, with damaged sound files, and with its X server killed. Each runs in
-# real time (about 35 s) in a process of its own, so they are meant for `ctest -j`.
+# manager, without shared memory, many at once, with damaged sound files, and with its X server
+# killed. Each runs in real time (about 35 s) in a process of its own, so they are meant for
+# `ctest -j`.
 
 add_library(fw_fault_support STATIC
   tests/fault/support/Audit.cpp
@@ -19,6 +20,7 @@ add_executable(fw_fault_tests
   tests/fault/BadSoundFileTest.cpp
   tests/fault/FocusTest.cpp
   tests/fault/ManyInstancesTest.cpp
+  tests/fault/NoSharedMemoryTest.cpp
   tests/fault/NoSoundDeviceTest.cpp
   tests/fault/NoWindowManagerTest.cpp
   tests/fault/ServerLossTest.cpp
