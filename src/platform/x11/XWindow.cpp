@@ -26,7 +26,7 @@ constexpr long kMotifBorder = 2, kMotifTitle = 8, kMotifMenu = 16;
 
 Window Create(XConnection& x, const WindowParams& params, int width, int height) {
   XSetWindowAttributes attributes{};
-  // No background: the server would clear the window to it before each of our pictures.
+  // No background: the server would paint it over every exposed part before we draw there.
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   attributes.bit_gravity = NorthWestGravity;
