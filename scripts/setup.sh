@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
+  libxext-dev
 )
 if [ "${1:-}" == "--tests" ]; then
   packages+=(

@@ -22,7 +22,7 @@ struct Platform {
   std::filesystem::path driveRoot;
 };
 
-// The real desktop: SDL windows and sound, the steady clock, files beside the executable.
+// The real desktop: windows on the X display, sound, the steady clock, files beside the program.
 Platform DesktopPlatform();
 
 }  // namespace fw

@@ -1,0 +1,151 @@
+#include "platform/x11/WindowImage.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <stdexcept>
+#include <string>
+
+#include "platform/x11/XConnection.h"
+
+namespace fw {
+
+struct WindowImage::Buffer {
+  explicit Buffer(::Display* display) : display(display) {}
+  ~Buffer() {
+    if (!image) return;
+    if (shm.shmaddr) {
+      XShmDetach(display, &shm);
+      shmdt(shm.shmaddr);
+    }
+    // The memory is ours (or shared), not Xlib's to free.
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+  }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
+  bool Shared() const { return shm.shmaddr != nullptr; }
+
+  ::Display* display;
+  XImage* image = nullptr;
+  XShmSegmentInfo shm{};
+  std::vector<Pixel> memory;  // when not shared
+  bool putPending = false;    // the server may not yet have read a shared put
+};
+
+namespace {
+
+int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+// Memory the server reads the image from directly, or null where it will not attach it: a
+// remote server, or one in another IPC namespace (a sandbox, a container).
+std::unique_ptr<WindowImage::Buffer> WindowImage::SharedBuffer(XConnection& x, int width,
+                                                               int height) {
+  ::Display* display = x.Display();
+  auto buffer = std::make_unique<Buffer>(display);
+  XShmSegmentInfo& shm = buffer->shm;
+  XImage* image =
+      XShmCreateImage(display, x.Visual(), x.Depth(), ZPixmap, nullptr, &shm, width, height);
+  if (!image) return nullptr;
+  buffer->image = image;
+  const int id =
+      shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
+  if (id < 0) return nullptr;
+  void* memory = shmat(id, nullptr, 0);
+  if (memory == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return nullptr;
+  }
+  shm.shmid = id;
+  shm.shmaddr = image->data = static_cast<char*>(memory);
+  shm.readOnly = False;
+  // Only the attach may fail quietly, so earlier errors reach the usual handler first. The
+  // server attaching the segment is what counts: a remote one may attach another of that id.
+  XSync(display, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+  XShmAttach(display, &shm);
+  XSync(display, False);
+  shmid_ds status{};
+  const bool attached = shmctl(id, IPC_STAT, &status) == 0 && status.shm_nattch >= 2;
+  if (!attached) {
+    XShmDetach(display, &shm);
+    XSync(display, False);
+  }
+  XSetErrorHandler(previous);
+  // The segment goes once both sides let go of it, however the program ends.
+  shmctl(id, IPC_RMID, nullptr);
+  if (attached) return buffer;
+  shmdt(memory);
+  shm.shmaddr = nullptr;
+  return nullptr;
+}
+
+std::unique_ptr<WindowImage::Buffer> WindowImage::LocalBuffer(XConnection& x, int width,
+                                                              int height) {
+  auto buffer = std::make_unique<Buffer>(x.Display());
+  buffer->memory.resize(static_cast<size_t>(width) * height);
+  buffer->image =
+      XCreateImage(x.Display(), x.Visual(), x.Depth(), ZPixmap, 0,
+                   reinterpret_cast<char*>(buffer->memory.data()), width, height, 32, width * 4);
+  if (!buffer->image)
+    throw std::runtime_error("Cannot make a " + std::to_string(width) + "x" +
+                             std::to_string(height) + " window image");
+  // Our pixels are in this machine's byte order; Xlib swaps them for a server of the other.
+  buffer->image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return buffer;
+}
+
+WindowImage::WindowImage(XConnection& connection, unsigned long window)
+    : connection_(connection),
+      window_(window),
+      gc_(XCreateGC(connection.Display(), window, 0, nullptr)) {}
+
+WindowImage::~WindowImage() {
+  buffer_.reset();
+  XFreeGC(connection_.Display(), gc_);
+}
+
+Canvas WindowImage::Pixels(int width, int height) {
+  if (!buffer_ || buffer_->image->width != width || buffer_->image->height != height) {
+    buffer_.reset();
+    if (connection_.SharedMemory()) {
+      buffer_ = SharedBuffer(connection_, width, height);
+      if (!buffer_) connection_.SharedMemoryFailed();
+    }
+    if (!buffer_) buffer_ = LocalBuffer(connection_, width, height);
+  }
+  if (buffer_->putPending) {
+    // Drawing now would show in a put the server has not done yet.
+    XSync(connection_.Display(), False);
+    buffer_->putPending = false;
+  }
+  XImage* image = buffer_->image;
+  return Canvas(reinterpret_cast<Pixel*>(image->data), width, height, image->bytes_per_line / 4);
+}
+
+void WindowImage::Put(const std::vector<TRect>& rects) {
+  if (!buffer_) return;
+  XImage* image = buffer_->image;
+  const TRect bounds{0, 0, image->width, image->height};
+  for (const TRect& rect : rects) {
+    const TRect r = rect.Intersect(bounds);
+    if (r.Empty()) continue;
+    if (buffer_->Shared())
+      XShmPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top,
+                   r.Width(), r.Height(), False);
+    else
+      XPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top, r.Width(),
+                r.Height());
+  }
+  buffer_->putPending = buffer_->Shared();
+  XFlush(connection_.Display());
+}
+
+}  // namespace fw

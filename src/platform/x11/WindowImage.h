@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/paint/Canvas.h"
+
+struct _XGC;
+
+namespace fw {
+
+class XConnection;
+
+// A window's client-area pixels as the X server takes them: one 32-bit XRGB image, shared with
+// the server through MIT-SHM where it can, sent over the connection otherwise.
+class WindowImage {
+ public:
+  WindowImage(XConnection& connection, unsigned long window);
+  ~WindowImage();
+  WindowImage(const WindowImage&) = delete;
+  WindowImage& operator=(const WindowImage&) = delete;
+
+  // The pixels of a width x height image; what was drawn stays while the size does.
+  Canvas Pixels(int width, int height);
+  // Puts those parts of the image on the window.
+  void Put(const std::vector<TRect>& rects);
+
+ private:
+  struct Buffer;  // the image of one size, and its memory
+  static std::unique_ptr<Buffer> SharedBuffer(XConnection& connection, int width, int height);
+  static std::unique_ptr<Buffer> LocalBuffer(XConnection& connection, int width, int height);
+
+  XConnection& connection_;
+  unsigned long window_;
+  _XGC* gc_;
+  std::unique_ptr<Buffer> buffer_;
+};
+
+}  // namespace fw

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace fw {
+
+class XWindow;
+
+// The atoms our windows use, interned in one request.
+struct XAtoms {
+  Atom wmProtocols, wmDeleteWindow, motifWmHints, netWmName, utf8String, netWmIcon, netWmPid,
+      netWmUserTime, netActiveWindow, netFrameExtents, timestamp;
+};
+
+// The connection to the X display and what every window of ours shares: the screen's visual,
+// the atoms, whether the server takes images through shared memory, and which window is whose.
+// Xlib's macros come with this header: include it after our own headers.
+class XConnection {
+ public:
+  // Throws std::runtime_error when there is no display, or its screen cannot show our 32-bit
+  // XRGB pixels as they are.
+  XConnection();
+
+  ::Display* Display() const { return display_.get(); }
+  int Screen() const { return screen_; }
+  Window Root() const { return root_; }
+  ::Visual* Visual() const { return visual_; }
+  int Depth() const { return depth_; }
+  const XAtoms& Atoms() const { return atoms_; }
+
+  // Whether images may go up through MIT-SHM: the server has it and no attach has failed yet.
+  bool SharedMemory() const { return sharedMemory_; }
+  void SharedMemoryFailed() { sharedMemory_ = false; }
+
+  // The server's time now, from a property change on `window`, which must select property
+  // events. The server answers at once: this waits for it, never for the window manager.
+  Time ServerTime(Window window);
+
+  // Waits until the display has an event to read, or the timeout passes (none: for ever). Events
+  // Xlib has already read count as ready.
+  void Wait(std::optional<std::chrono::nanoseconds> timeout);
+
+  void Register(Window window, XWindow& peer) { windows_[window] = &peer; }
+  void Unregister(Window window) { windows_.erase(window); }
+  XWindow* Find(Window window) const;
+
+ private:
+  struct Closer {
+    void operator()(::Display* display) const { XCloseDisplay(display); }
+  };
+
+  std::unique_ptr<::Display, Closer> display_;
+  int screen_;
+  Window root_;
+  ::Visual* visual_;
+  int depth_;
+  XAtoms atoms_;
+  bool sharedMemory_;
+  std::map<Window, XWindow*> windows_;
+};
+
+}  // namespace fw

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+#include "platform/x11/WindowImage.h"
+
+typedef union _XEvent XEvent;
+
+namespace fw {
+
+class XConnection;
+
+// One top-level window on the X display, with the hints that let the window managers place it
+// where we say and frame it as we ask.
+class XWindow final : public WindowPeer {
+ public:
+  XWindow(XConnection& connection, const WindowParams& params, WindowEventSink& sink);
+  ~XWindow() override;
+
+  void SetCaption(const std::string& caption) override;
+  void SetPosition(int left, int top) override;
+  void SetClientSize(int width, int height) override;
+  void SetVisible(bool visible) override;
+  void BringToFront() override;
+  Canvas Surface() override;
+  void Present(const std::vector<TRect>& rects) override;
+
+  // An event the display delivered for this window.
+  void Handle(const XEvent& event);
+
+ private:
+  void SetFrameHints(TBorderStyle border);
+  void SetIcon(const Icon& icon);
+  void SetSizeHints();
+  void SetUserTime(unsigned long time);
+  void ReadFrameExtents();
+  TPoint ClientOnRoot() const;
+  // The client area's top-left is now there on the screen.
+  void ClientAt(TPoint onRoot);
+  void Key(const XEvent& event);
+
+  XConnection& x_;
+  WindowEventSink& sink_;
+  int width_;
+  int height_;
+  TPoint outer_;  // the outer top-left corner, where we put it or were told it is
+  unsigned long window_;
+  unsigned long parent_;          // the root, or the window manager's frame
+  std::optional<TPoint> client_;  // the client area's top-left on the screen, once known
+  TPoint extents_;                // the frame's left and top sides
+  bool mapped_ = false;
+  std::set<int> keysDown_;  // keys whose press went to the form: only their release does
+  WindowImage image_;
+};
+
+}  // namespace fw
