@@ -18,10 +18,7 @@ target_link_libraries(fw_sdl_floor PRIVATE PkgConfig::SDL2)
 
 add_executable(fw_tick_floor bench/TickFloor.cpp)
 
-add_executable(fw_cue_latency bench/CueLatency.cpp)
-target_link_libraries(fw_cue_latency PRIVATE fw_sound)
-
-set_target_properties(fw_watch fw_floor fw_sdl_floor fw_tick_floor fw_cue_latency PROPERTIES
+set_target_properties(fw_watch fw_floor fw_sdl_floor fw_tick_floor PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${FW_BENCH_DIR})
 
 # The program with a log of its countdown. It finds its sounds from its own place, as fakewipe

@@ -19,9 +19,8 @@ $cxx "${flags[@]}" $(pkg-config --cflags freetype2 fontconfig) \
   -o "$build/layout_fuzzer" fuzz/LayoutFuzzer.cpp tests/support/TestPlatform.cpp \
   "$build/libfw_windows.a" "$build/libfw_headless.a" "$build/libfw_platform.a" \
   "$build/libfw_text.a" "$build/libfw_paint.a" $(pkg-config --libs freetype2 fontconfig libpng)
-$cxx "${flags[@]}" $(pkg-config --cflags sdl2 SDL2_mixer) \
-  -o "$build/wave_fuzzer" fuzz/WaveFuzzer.cpp "$build/libfw_sound.a" \
-  $(pkg-config --libs sdl2 SDL2_mixer)
+$cxx "${flags[@]}" $(pkg-config --cflags libpulse alsa) \
+  -o "$build/wave_fuzzer" fuzz/WaveFuzzer.cpp "$build/libfw_sound.a" -ldl -pthread
 
 # libFuzzer adds what it finds to its first corpus directory: a scratch copy, never the seeds.
 rm -rf "$build/corpus" "$build/artifacts"

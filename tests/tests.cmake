@@ -1,7 +1,7 @@
 # Unit and in-process tests. The end-to-end tests under a real X server are in tests/e2e.
 
 # Files for tests: temporary directories, wave files read independently of the code under test.
-add_library(fw_test_files STATIC tests/files/WavFile.cpp)
+add_library(fw_test_files STATIC tests/files/WavFile.cpp tests/files/WaveBuilder.cpp)
 target_include_directories(fw_test_files PUBLIC tests)
 
 add_library(fw_test_support STATIC

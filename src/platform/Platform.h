@@ -22,7 +22,7 @@ struct Platform {
   std::filesystem::path driveRoot;
 };
 
-// The real desktop: SDL windows and sound, the steady clock, files beside the executable.
+// The real desktop: SDL windows, sound on its sound server, the steady clock, files beside the executable.
 Platform DesktopPlatform();
 
 }  // namespace fw

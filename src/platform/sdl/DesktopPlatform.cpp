@@ -4,7 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindowSystem.h"
-#include "platform/sound/SdlMediaSystem.h"
+#include "platform/sound/DesktopMediaSystem.h"
 
 namespace fw {
 
@@ -36,7 +36,7 @@ Platform DesktopPlatform() {
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }
-  platform.media = std::make_unique<SdlMediaSystem>();
+  platform.media = std::make_unique<DesktopMediaSystem>();
   return platform;
 }
 

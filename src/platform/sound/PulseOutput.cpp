@@ -1,0 +1,109 @@
+#include "platform/sound/PulseOutput.h"
+
+#include "platform/sound/DecodedWave.h"
+#include "platform/sound/PulseServer.h"
+
+namespace fw {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 1s;
+constexpr std::size_t kFrameBytes = 2 * kOutputChannels;
+
+// The server holds about this much ahead of what sounds, and asks for more a quarter at a time.
+constexpr std::uint32_t kBufferBytes = kOutputRate / 1000 * 80 * kFrameBytes;
+constexpr std::uint32_t kRequestBytes = kBufferBytes / 4;
+
+// Having no cookie, libpulse would make one in the user's configuration directory. A cookie read
+// from the random device serves as well (a local server knows us by our user, not by a cookie)
+// and leaves nothing behind.
+constexpr const char* kThrowawayCookie = "/dev/urandom";
+
+}  // namespace
+
+std::unique_ptr<Output> PulseOutput::Open(const PulseApi& api, const std::string& servers) {
+  auto output = std::make_unique<PulseOutput>(api, Unconnected{});
+  if (!output->Connect(servers)) return nullptr;
+  return output;
+}
+
+PulseOutput::PulseOutput(const PulseApi& api, Unconnected) : api_(api) {}
+
+PulseOutput::~PulseOutput() {
+  if (stream_) {
+    api_.stream_disconnect(stream_);
+    api_.stream_unref(stream_);
+  }
+  if (context_) {
+    api_.context_disconnect(context_);
+    api_.context_unref(context_);
+  }
+  if (loop_) api_.mainloop_free(loop_);
+}
+
+bool PulseOutput::Connect(const std::string& servers) {
+  loop_ = api_.mainloop_new();
+  if (!loop_) return false;
+  pa_proplist* properties = api_.proplist_new();
+  api_.proplist_sets(properties, PA_PROP_APPLICATION_NAME, "fakewipe");
+  api_.proplist_sets(properties, PA_PROP_APPLICATION_ID, "fakewipe");
+  api_.proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "fakewipe");
+  api_.proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
+  context_ = api_.context_new_with_proplist(api_.mainloop_get_api(loop_), "fakewipe", properties);
+  api_.proplist_free(properties);
+  if (!context_) return false;
+  if (!HasPulseCookie()) api_.context_load_cookie_from_file(context_, kThrowawayCookie);
+  if (api_.context_connect(context_, servers.empty() ? nullptr : servers.c_str(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+      !RunUntil([&] { return api_.context_get_state(context_) == PA_CONTEXT_READY; })) {
+    return false;
+  }
+  const pa_sample_spec spec{PA_SAMPLE_S16LE, kOutputRate, kOutputChannels};
+  stream_ = api_.stream_new(context_, "cue", &spec, nullptr);
+  if (!stream_) return false;
+  const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), kBufferBytes,
+                              static_cast<std::uint32_t>(-1), kRequestBytes,
+                              static_cast<std::uint32_t>(-1)};
+  return api_.stream_connect_playback(stream_, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                      nullptr) == 0 &&
+         RunUntil([&] { return api_.stream_get_state(stream_) == PA_STREAM_READY; });
+}
+
+bool PulseOutput::Failed() const {
+  return !PA_CONTEXT_IS_GOOD(api_.context_get_state(context_)) ||
+         (stream_ && !PA_STREAM_IS_GOOD(api_.stream_get_state(stream_)));
+}
+
+template <class Done>
+bool PulseOutput::RunUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    const auto left = end - std::chrono::steady_clock::now();
+    if (Failed() || left <= 0s) return false;
+    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+    if (api_.mainloop_prepare(loop_, static_cast<int>(wait)) < 0 ||
+        api_.mainloop_poll(loop_) < 0 || api_.mainloop_dispatch(loop_) < 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t PulseOutput::Ready() {
+  std::size_t bytes = 0;
+  const bool ready = RunUntil([&] {
+    bytes = api_.stream_writable_size(stream_);
+    return bytes != static_cast<std::size_t>(-1) && bytes >= kRequestBytes;
+  });
+  return ready ? bytes / kFrameBytes : 0;
+}
+
+bool PulseOutput::Write(std::span<const std::int16_t> samples) {
+  // Sent at once, not on the next round: after the last of a cue, the next round may be a while.
+  return api_.stream_write(stream_, samples.data(), samples.size_bytes(), nullptr, 0,
+                           PA_SEEK_RELATIVE) == 0 &&
+         RunUntil([&] { return !api_.context_is_pending(context_); });
+}
+
+}  // namespace fw
