@@ -63,6 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded through fontconfig at run time, so no library dependency names it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+# The sound libraries are loaded when the first cue plays; without them the show is silent.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpulse0, libasound2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_FW_CHANGELOG ${CMAKE_SOURCE_DIR}/packaging/changelog)
 set(CPACK_FW_STRIP ${CMAKE_STRIP})

@@ -4,12 +4,16 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
+  # Building: the sound libraries' headers (the program loads the libraries when a cue plays).
+  libpulse-dev libasound2-dev
   googletest libgtest-dev
   xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
   libxdamage-dev zenity
   dpkg-dev lintian desktop-file-utils file
   strace clang-14 libclang-rt-14-dev
+  # Only the tests: sound servers of their own, with a null sink to record.
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon
 )
 
 missing=()

@@ -1,4 +1,5 @@
-# End-to-end tests: the real program under Xvfb and openbox, observed from outside.
+# End-to-end tests: the real program under Xvfb and openbox, observed from outside; its sound
+# through a PulseAudio or PipeWire server of its own.
 
 add_executable(fw_e2e_watch tests/e2e/tools/WindowWatch.cpp)
 target_link_libraries(fw_e2e_watch PRIVATE PkgConfig::X11)
@@ -26,6 +27,8 @@ endfunction()
 fw_e2e_test(startup startup.sh 4 wm-delete)
 fw_e2e_test(startup.alt-f4 startup.sh 4 alt-f4)
 fw_e2e_test(show show.sh 36)
+fw_e2e_test(sound.pulseaudio sound.sh 37 pulseaudio)
+fw_e2e_test(sound.pipewire sound.sh 38 pipewire)
 fw_e2e_test(dark-close dark-close.sh 34)
 fw_e2e_test(keyboard keyboard.sh 34)
 fw_e2e_test(missing-sound.first missing-sound.sh 2 floor3.wav click)

@@ -1,6 +1,7 @@
-# Fault tests: the real program under Xvfb, traced, stopped, starved of sound, without a window
-# manager, many at once, with damaged sound files, and with its X server killed. Each runs in
-# real time (about 35 s) in a process of its own, so they are meant for `ctest -j`.
+# Fault tests: the real program under Xvfb, traced, stopped, starved of sound, losing its sound
+# server, without a window manager, many at once, with damaged sound files, and with its X server
+# killed. Each runs in real time (about 35 s) in a process of its own, so they are meant for
+# `ctest -j`.
 
 add_library(fw_fault_support STATIC
   tests/fault/support/Audit.cpp
@@ -8,6 +9,7 @@ add_library(fw_fault_support STATIC
   tests/fault/support/Process.cpp
   tests/fault/support/Recording.cpp
   tests/fault/support/Show.cpp
+  tests/fault/support/SoundServer.cpp
   tests/fault/support/XWindows.cpp)
 target_include_directories(fw_fault_support PUBLIC tests/fault)
 target_compile_definitions(fw_fault_support PUBLIC
@@ -22,6 +24,7 @@ add_executable(fw_fault_tests
   tests/fault/NoSoundDeviceTest.cpp
   tests/fault/NoWindowManagerTest.cpp
   tests/fault/ServerLossTest.cpp
+  tests/fault/SoundServerLossTest.cpp
   tests/fault/StopContinueTest.cpp
   tests/fault/WritesNothingTest.cpp)
 target_link_libraries(fw_fault_tests PRIVATE fw_fault_support GTest::gtest_main)

@@ -11,7 +11,9 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-Mixer::Samples Sound(Samples samples) { return std::make_shared<const Samples>(std::move(samples)); }
+Mixer::Samples Sound(Samples samples) {
+  return std::make_shared<const Samples>(std::move(samples));
+}
 
 // Mixes `frames` stereo frames.
 Samples Next(Mixer& mixer, std::size_t frames) {

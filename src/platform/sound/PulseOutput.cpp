@@ -1,14 +1,13 @@
 #include "platform/sound/PulseOutput.h"
 
+#include <chrono>
+
 #include "platform/sound/DecodedWave.h"
 #include "platform/sound/PulseServer.h"
 
 namespace fw {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto kPatience = 1s;
 constexpr std::size_t kFrameBytes = 2 * kOutputChannels;
 
 // The server holds about this much ahead of what sounds, and asks for more a quarter at a time.
@@ -77,13 +76,22 @@ bool PulseOutput::Failed() const {
 
 template <class Done>
 bool PulseOutput::RunUntil(Done done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
+  // Patience runs out in a wait that ends with nothing at all to do, not at a time fixed in
+  // advance: a program stopped for a while (and continued) still finds what its server sent.
+  // A sink that nobody listened to may have rendered two seconds ahead before it takes a new
+  // stream in.
+  constexpr auto kPatience = std::chrono::seconds(3);
   while (!done()) {
-    const auto left = end - std::chrono::steady_clock::now();
-    if (Failed() || left <= 0s) return false;
-    const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
-    if (api_.mainloop_prepare(loop_, static_cast<int>(wait)) < 0 ||
-        api_.mainloop_poll(loop_) < 0 || api_.mainloop_dispatch(loop_) < 0) {
+    if (Failed() ||
+        api_.mainloop_prepare(
+            loop_, std::chrono::duration_cast<std::chrono::microseconds>(kPatience).count()) < 0) {
+      return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const int ready = api_.mainloop_poll(loop_);
+    // A poll is always followed by its dispatch, or the loop cannot be run again.
+    if (api_.mainloop_dispatch(loop_) < 0 || ready < 0 ||
+        (ready == 0 && std::chrono::steady_clock::now() - start >= kPatience)) {
       return false;
     }
   }
@@ -91,10 +99,11 @@ bool PulseOutput::RunUntil(Done done) {
 }
 
 std::size_t PulseOutput::Ready() {
+  // The server asks for what it wants a request at a time, its own minimum at least.
   std::size_t bytes = 0;
   const bool ready = RunUntil([&] {
     bytes = api_.stream_writable_size(stream_);
-    return bytes != static_cast<std::size_t>(-1) && bytes >= kRequestBytes;
+    return bytes != static_cast<std::size_t>(-1) && bytes >= kFrameBytes;
   });
   return ready ? bytes / kFrameBytes : 0;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -34,7 +33,7 @@ class PulseOutput final : public Output {
  private:
   bool Connect(const std::string& servers);
   bool Failed() const;
-  // Runs the connection's events until `done` holds; false when it fails first or takes too long.
+  // Runs the connection's events until `done` holds; false when it fails first or stops answering.
   template <class Done>
   bool RunUntil(Done done);
 

@@ -29,7 +29,7 @@ std::optional<fs::path> ConfigDirectory() {
 }
 
 bool IsSocket(const fs::path& path) {
-  struct stat status{};
+  struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 

@@ -57,7 +57,7 @@ class File {
     // Without blocking: a named pipe would wait for a writer before we could see what it is.
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw CannotOpen(path, Reason(errno));
-    struct stat status{};
+    struct stat status {};
     if (fstat(fd_, &status) != 0) Fail(Reason(errno));
     if (S_ISDIR(status.st_mode)) Fail("it is a directory");
     if (!S_ISREG(status.st_mode)) Fail("it is not a regular file");
@@ -74,7 +74,8 @@ class File {
     std::vector<std::uint8_t> bytes(count);
     std::size_t got = 0;
     while (got < count) {
-      const ssize_t n = pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      const ssize_t n =
+          pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail(Reason(errno));
       if (n == 0) break;
