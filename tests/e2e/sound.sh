@@ -16,13 +16,19 @@ bus=unix:path=$runtime/bus
 # The servers and their tools see only the private runtime directory, home and session bus.
 server_env=(env XDG_RUNTIME_DIR="$runtime" HOME="$home" DBUS_SESSION_BUS_ADDRESS="$bus")
 
-# await WHAT SECONDS COMMAND...: waits until COMMAND succeeds, or fails the test.
+# await WHAT SECONDS COMMAND...: waits until COMMAND succeeds, or fails the test with the servers'
+# logs.
 await() {
-  local what=$1 end
+  local what=$1 end log
   end=$(deadline "$2")
   shift 2
   until "$@" >/dev/null 2>&1; do
-    past "$end" && die "$what within the time"
+    if past "$end"; then
+      for log in "$E2E_TMP"/{pulseaudio,dbus,pipewire,wireplumber,pipewire-pulse,parecord}.log; do
+        [ -s "$log" ] && log "$(basename "$log"): $(tail -n 5 "$log")"
+      done
+      die "$what within $2 s"
+    fi
     sleep 0.05
   done
 }
@@ -40,7 +46,7 @@ case "$SERVER" in
     await "no pipewire" 10 test -S "$runtime/pipewire-0"
     spawn "$E2E_TMP/wireplumber.log" "${server_env[@]}" wireplumber
     spawn "$E2E_TMP/pipewire-pulse.log" "${server_env[@]}" pipewire-pulse
-    await "no pipewire-pulse" 10 "${server_env[@]}" pactl info
+    await "no pipewire-pulse" 20 "${server_env[@]}" pactl info
     "${server_env[@]}" pactl load-module module-null-sink sink_name=nul >/dev/null
     ;;
   *) die "no such sound server: $SERVER" ;;

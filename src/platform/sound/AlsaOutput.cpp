@@ -5,7 +5,8 @@
 namespace fw {
 namespace {
 
-constexpr unsigned kLatencyMicroseconds = 80000;
+// As on a sound server (see PulseOutput).
+constexpr unsigned kLatencyMicroseconds = 200000;
 constexpr int kPatienceMilliseconds = 1000;
 // Less than this the device may take, but it is not worth a round.
 constexpr snd_pcm_sframes_t kLeastFrames = kOutputRate / 100;

@@ -9,8 +9,9 @@
 namespace fw {
 namespace {
 
-// The most mixed ahead at once: what an output asks for beyond it waits for the next round.
-constexpr std::size_t kMostFrames = kOutputRate / 10;
+// The most mixed ahead at once, more than an output asks for when it starts: what it asks for
+// beyond that waits for the next round.
+constexpr std::size_t kMostFrames = kOutputRate / 4;
 
 }  // namespace
 

@@ -10,9 +10,11 @@ namespace {
 
 constexpr std::size_t kFrameBytes = 2 * kOutputChannels;
 
-// The server holds about this much ahead of what sounds, and asks for more a quarter at a time.
-constexpr std::uint32_t kBufferBytes = kOutputRate / 1000 * 80 * kFrameBytes;
-constexpr std::uint32_t kRequestBytes = kBufferBytes / 4;
+// The server holds about this much ahead of what sounds, and asks for more half of it at a time:
+// some ten rounds a second for the thread. A cue always starts at once, on a stream that has run
+// dry since the last one; only one that starts while another still sounds queues behind it.
+constexpr std::uint32_t kBufferBytes = kOutputRate / 1000 * 200 * kFrameBytes;
+constexpr std::uint32_t kRequestBytes = kBufferBytes / 2;
 
 // Having no cookie, libpulse would make one in the user's configuration directory. A cookie read
 // from the random device serves as well (a local server knows us by our user, not by a cookie)
