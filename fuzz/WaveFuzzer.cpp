@@ -1,16 +1,16 @@
 // libFuzzer target: a sound file opened the way the program opens its cues, through
-// SdlMediaSystem::Open on a real file, on SDL's dummy audio driver. Every input must open, or
+// DesktopMediaSystem::Open on a real file, with no output to play on. Every input must open, or
 // fail with an EMCIDeviceError; anything else escapes and is reported as a crash.
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "platform/EMCIDeviceError.h"
-#include "platform/sound/SdlMediaSystem.h"
+#include "platform/sound/DesktopMediaSystem.h"
 
 namespace {
 
@@ -40,14 +40,9 @@ class InputFile {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static InputFile file;
-  static fw::SdlMediaSystem media;
+  static fw::DesktopMediaSystem media([] { return nullptr; }, std::chrono::milliseconds(0));
   try {
     media.Open(file.Write(data, size));
   } catch (const fw::EMCIDeviceError&) {

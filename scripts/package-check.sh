@@ -119,7 +119,7 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "openbox did not start on $display"
 
 say "running /usr/bin/fakewipe on $display"
-SDL_AUDIODRIVER=dummy /usr/bin/fakewipe >"$tmp/fakewipe.log" 2>&1 &
+/usr/bin/fakewipe >"$tmp/fakewipe.log" 2>&1 &
 program=$!
 pids+=("$program")
 shown=false

@@ -12,8 +12,6 @@ cmake --build "$build" -j"$(nproc)" --target "${tests[@]}"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-# The sound tests choose their drivers where it matters; elsewhere, real time into nothing.
-export SDL_AUDIODRIVER=dummy
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 pids=()

@@ -6,8 +6,9 @@ set -euo pipefail
 # Building and running the program.
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev
-  libxext-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev
+  # The sound libraries' headers (the program loads the libraries when a cue plays).
+  libpulse-dev libasound2-dev
 )
 if [ "${1:-}" == "--tests" ]; then
   packages+=(

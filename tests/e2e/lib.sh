@@ -239,10 +239,11 @@ start_x() {
   log "display $DISPLAY (${E2E_WM:-no window manager})"
 }
 
-# launch [VAR=value ...] [-- PROGRAM]: starts the program (the built one unless given), its sound
-# into nothing unless said otherwise, its stderr into $E2E_TMP/stderr.
+# launch [VAR=value ...] [-- PROGRAM]: starts the program (the built one unless given), silent
+# unless said otherwise (no sound server in a runtime directory that does not exist, and this
+# machine has no sound card), its stderr into $E2E_TMP/stderr.
 launch() {
-  local vars=(SDL_AUDIODRIVER=dummy) program=$FW_BIN
+  local vars=(-u PULSE_SERVER XDG_RUNTIME_DIR="$E2E_TMP/no-sound") program=$FW_BIN
   while [ $# -gt 0 ]; do
     if [ "$1" == "--" ]; then
       program=$2

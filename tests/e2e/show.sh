@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# The whole show, its sound recorded: the windows change on time and in place, each cue sounds on
-# time and in full, a click on the second line moves the congratulations window, a click on OK
-# ends the program with status 0. Screenshots of the three windows as they appear go to the output
-# directory.
+# The whole show: the windows change on time and in place, a click on the second line moves the
+# congratulations window, a click on OK ends the program with status 0. Screenshots of the three
+# windows as they appear go to the output directory. (Its sound: sound.sh.)
 source "$(dirname "$0")/lib.sh"
 WARNING="Операционная система"
 REVEAL="Поздравления!"
 
 start_x
-start_show SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_TMP/mix.raw"
+start_show
 warning=$EV_ID
 # Between ticks (the countdown and the blinking change on whole and half seconds): a steady picture.
 at 5.25
@@ -52,28 +51,6 @@ click_at "$reveal" $((152 + 48)) $((216 + 12))
 wait_exit 2
 check "exit status" "$FW_STATUS" 0
 
-# SDL's disk driver paces itself by whole milliseconds a buffer, so the recording runs at a steady
-# pace of its own: map its positions to time by its length over the run (the device is opened at
-# the launch, before the windows, and closed at the exit). Cue times count from the file's start.
-# Each cue is told by its length (in samples, so unscaled) and peak, as its own file has them.
-sound=$("$FW_ONSETS" "$E2E_TMP/mix.raw")
-length=$(awk '$1 == "length" { print $2 }' <<<"$sound")
-pace=$(awk -v l="$length" -v e="$FW_EXIT" -v s="$FW_LAUNCH" 'BEGIN { printf "%.4f", l / (e + s) }')
-near "recording's pace (recorded s per s)" "$pace" 1 0.1
-mapfile -t cues < <(awk -v p="$pace" '$1 == "onset" { printf "%.3f %s %s\n", $2 / p, $3, $4 }' \
-  <<<"$sound")
-check "sounds in the recording" "${#cues[@]}" 3
-sounds=$(dirname "$(dirname "$FW_BIN")")/share/fakewipe/d/My\ progects\ and\ video/Program/sounds
-files=(floor3 expmedium2 50x50)
-expected=(23 30 33)
-for i in 0 1 2; do
-  read -r onset long peak <<<"${cues[i]:-none none none}"
-  read -r _ _ _ _ own_long own_peak <<<"$("$FW_ONSETS" "$sounds/${files[i]}.wav" | tr '\n' ' ')"
-  near "cue $((i + 1)) at (s)" "$onset" "${expected[i]}" 0.5
-  near "cue $((i + 1)) length (s, ${files[i]}.wav)" "$long" "$own_long" 0.1
-  near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
-done
-
 # What the screenshots show: the dark window is all RGB 64,64,64; the others are painted.
 range='%k %[fx:int(255*minima+0.5)] %[fx:int(255*maxima+0.5)]'
 check "dark window's colours (count, darkest, lightest)" \
@@ -82,7 +59,6 @@ for name in warning reveal; do
   above "colours in the $name window" "$(convert "$FW_OUT/$name.png" -format %k info:)" 10
 done
 
-log "recording: $(tr '\n' ' ' <<<"$sound")"
 log "window events (s since the warning window's map):" \
   "$(timeline | awk '{ printf "%s %s %s; ", $1, $2, $6 }')"
 finish

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <random>
 #include <string>
 
+#include "files/WaveBuilder.h"
 #include "support/Desktop.h"
 #include "support/Recording.h"
 #include "support/Show.h"
@@ -19,27 +19,12 @@ namespace fs = std::filesystem;
 
 const fs::path kSounds = fs::path("share/fakewipe/d/My progects and video/Program/sounds");
 
-std::string Little32(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
-}
-
-std::string Little16(std::uint16_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
-
 // A WAVE header with the given format tag and chunk sizes, then `body` bytes of sound.
 std::string Wave(std::uint16_t format, std::uint32_t riffSize, std::uint32_t dataSize,
                  std::size_t body) {
-  std::string fmt = Little16(format) + Little16(2) + Little32(44100) + Little32(44100 * 4) +
-                    Little16(4) + Little16(16);
-  return "RIFF" + Little32(riffSize) + "WAVE" + "fmt " + Little32(16) + fmt + "data" +
-         Little32(dataSize) + std::string(body, '\x01');
-}
-
-std::string RandomBytes(std::size_t n) {
-  std::mt19937 random(20240601);
-  std::string bytes(n, '\0');
-  for (char& c : bytes) c = static_cast<char>(random());
-  return bytes;
+  return test::Riff(
+      test::Format(format) + test::ChunkHeader("data", dataSize) + std::string(body, '\x01'),
+      riffSize);
 }
 
 struct BadFile {
@@ -75,6 +60,8 @@ TEST_P(BadSoundFile, ErrorBoxThenStatusOne) {
   EXPECT_NE(err.find("fakewipe: Cannot open sound file \"" + cue.string() + "\": "),
             std::string::npos)
       << err;
+  EXPECT_EQ(err.find(cue.string(), err.find(cue.string()) + 1), std::string::npos)
+      << "the file is named twice: " << err;
   show.DismissError(box);
   ExitStatus status = show.End(5s);
   EXPECT_TRUE(status.exited && status.code == 1) << status.Describe();
@@ -93,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"HugeRiffSizeShortData", "floor3.wav",
                 [](const fs::path& p) { WriteBytes(p, Wave(1, 0xFFFFFFFFu, 1 << 30, 4096)); }},
         BadFile{"RandomBytes", "floor3.wav",
-                [](const fs::path& p) { WriteBytes(p, RandomBytes(65536)); }},
+                [](const fs::path& p) { WriteBytes(p, test::RandomBytes(65536, 20240601)); }},
         BadFile{"NamedPipe", "floor3.wav",
                 [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
         BadFile{"Directory", "50x50.wav", [](const fs::path& p) { fs::create_directory(p); }}),

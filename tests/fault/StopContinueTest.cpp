@@ -9,6 +9,7 @@
 #include "support/Desktop.h"
 #include "support/Recording.h"
 #include "support/Show.h"
+#include "support/SoundServer.h"
 
 namespace fw::fault {
 namespace {
@@ -29,14 +30,16 @@ class StopContinue : public ::testing::TestWithParam<Stop> {};
 
 // The program is stopped for 5 s (SIGSTOP, as a debugger or a suspended session would), then
 // continued. Every cue still plays exactly once and the show reaches its reveal. The stop lands
-// just before a cue's tick, or right after one, while that cue is sounding. The mix is recorded;
-// the disk driver stops with the process, so the cues' starts are counted, not timed.
+// just before a cue's tick, or right after one, while that cue is sounding. What reaches the
+// sound server's sink is recorded; the cues' endings are counted, not timed.
 TEST_P(StopContinue, EveryCuePlaysOnceAndTheShowCompletes) {
   const Stop& stop = GetParam();
   Desktop desktop;
+  SoundServer server;
   TempDir sound("sound");
+  server.Record(sound / "mix.raw");
   ShowOptions options;
-  options.env = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (sound / "mix.raw").string()};
+  options.env = {"XDG_RUNTIME_DIR=" + server.RuntimeDir().string()};
   Show show(desktop, options);
   XWindow warning = show.WaitFor(kWarningTitle, 20s);
   std::vector<unsigned long> well = show.Windows().Pixels(warning.id, kProgressWell);
@@ -70,13 +73,15 @@ TEST_P(StopContinue, EveryCuePlaysOnceAndTheShowCompletes) {
   show.Program().Signal(SIGCONT);
 
   XWindow reveal = show.WaitFor(kRevealTitle, 40s);
+  std::this_thread::sleep_for(2600ms);  // the fanfare plays out
   show.ClickOk(reveal);
   ExitStatus status = show.End(10s);
   EXPECT_TRUE(status.Ok()) << status.Describe() << "; stderr: " << show.Stderr();
+  server.StopRecording();
 
   const Samples mix = ReadRawRecording(sound / "mix.raw");
   for (const char* cue : {"floor3.wav", "expmedium2.wav", "50x50.wav"})
-    EXPECT_EQ(CountStarts(mix, ReadCue(std::filesystem::path(FW_SOUNDS_DIR) / cue)), 1) << cue;
+    EXPECT_EQ(CountEndings(mix, ReadCue(std::filesystem::path(FW_SOUNDS_DIR) / cue)), 1) << cue;
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, StopContinue,

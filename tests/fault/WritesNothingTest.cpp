@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "support/Audit.h"
 #include "support/Desktop.h"
 #include "support/Recording.h"
 #include "support/Show.h"
+#include "support/SoundServer.h"
 
 namespace fw::fault {
 namespace {
@@ -34,29 +36,35 @@ std::set<fs::path> SystemFontCaches() {
   return files;
 }
 
-// The whole show, to the reveal and a click on OK, traced. The sound goes to SDL's dummy driver:
-// the disk driver would write its recording by design. The HOME is writable and has a user font
-// whose cache is missing, where fontconfig, left to itself, writes one.
+// The whole show, to the reveal and a click on OK, traced, its cues played on a live PulseAudio
+// server. The HOME is writable, has a user font whose cache is missing, where fontconfig, left
+// to itself, writes one, and has no ~/.config/pulse, where libpulse, left to itself, makes a
+// cookie.
 TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
   Desktop desktop;
+  SoundServer server;
   TempDir trace("trace");
+  const std::string made = server.Listing();
+  server.Record(trace / "mix.raw");
   ShowOptions options;
   options.wrapper = TraceCommand(trace / "calls");
-  options.env = {"SDL_AUDIODRIVER=dummy"};
+  options.env = {"XDG_RUNTIME_DIR=" + server.RuntimeDir().string()};
   Show show(desktop, options);
   InstallUserFont(show.Dir() / "home");
   const std::set<fs::path> caches = SystemFontCaches();
 
   show.WaitFor(kWarningTitle, 20s);
   XWindow reveal = show.WaitFor(kRevealTitle, 50s);
+  std::this_thread::sleep_for(2600ms);  // the fanfare plays out
   show.ClickOk(reveal);
   ExitStatus status = show.End(10s);
   EXPECT_TRUE(status.Ok()) << status.Describe() << "; stderr: " << show.Stderr();
+  server.StopRecording();
 
   std::vector<std::string> found = show.ForbiddenCalls(trace / "calls");
   EXPECT_TRUE(found.empty()) << found.size() << " calls that write or reach out:\n"
                              << Listing(found);
-  EXPECT_TRUE(fs::is_empty(show.Dir() / "runtime"));
+  EXPECT_EQ(server.Listing(), made) << "the runtime directory holds more than the server made";
   // A cache the program wrote for our throw-away font dir is junk on the machine: report it and
   // take it away again.
   for (const fs::path& file : SystemFontCaches()) {
@@ -68,6 +76,10 @@ TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
   }
   EXPECT_EQ(std::distance(fs::recursive_directory_iterator(show.Dir() / "home"), {}), 4)
       << "the home holds more than the font we put there";
+  // It did play: the sound server was in use, not just there.
+  const Samples mix = ReadRawRecording(trace / "mix.raw");
+  for (const char* cue : {"floor3.wav", "expmedium2.wav", "50x50.wav"})
+    EXPECT_EQ(CountEndings(mix, ReadCue(fs::path(FW_SOUNDS_DIR) / cue)), 1) << cue;
 }
 
 }  // namespace

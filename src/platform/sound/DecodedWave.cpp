@@ -1,44 +1,45 @@
 #include "platform/sound/DecodedWave.h"
 
-#include <cstring>
-
-#include "platform/sound/WaveFile.h"
-
 namespace fw {
+namespace {
 
-DecodedWave Decode(SDL_RWops& file, const std::string& path) {
-  DecodedWave wave;
-  Uint8* samples = nullptr;
-  if (!SDL_LoadWAV_RW(&file, 0, &wave.spec, &samples, &wave.bytes)) {
-    throw CannotOpen(path, SDL_GetError());
-  }
-  wave.samples.reset(samples);
-  return wave;
+// One sample at `at` as a 16-bit value: 8-bit samples are offset by 128, wider ones keep their
+// most significant 16 bits.
+std::int16_t Sample(const std::uint8_t* at, int bits) {
+  if (bits == 8) return static_cast<std::int16_t>((at[0] - 128) * 256);
+  const int top = bits / 8 - 1;
+  return static_cast<std::int16_t>(at[top - 1] | at[top] << 8);
 }
 
-ChunkPtr MixerChunk(DecodedWave wave) {
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
-  SDL_AudioCVT cvt;
-  const int needed = SDL_BuildAudioCVT(&cvt, wave.spec.format, wave.spec.channels, wave.spec.freq,
-                                       format, static_cast<Uint8>(channels), rate);
-  if (needed < 0) return nullptr;
-  if (needed) {
-    cvt.len = static_cast<int>(wave.bytes);
-    cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * cvt.len_mult));
-    if (!cvt.buf) return nullptr;
-    std::memcpy(cvt.buf, wave.samples.get(), wave.bytes);
-    wave.samples.reset(cvt.buf);
-    if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-    wave.bytes = static_cast<Uint32>(cvt.len_cvt);
+}  // namespace
+
+DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data) {
+  const std::size_t frameBytes = format.FrameBytes();
+  const std::size_t frames = data.size() / frameBytes;
+  const int sampleBytes = format.bits / 8;
+  // Source frame `i`, channel `c` (a mono frame has its one sample on both).
+  const auto source = [&](std::size_t i, int c) {
+    return Sample(data.data() + i * frameBytes + (format.channels == 2 ? c * sampleBytes : 0),
+                  format.bits);
+  };
+  DecodedWave wave;
+  if (frames == 0) return wave;
+  const auto rate = static_cast<std::uint64_t>(format.rate);
+  const std::uint64_t out = (frames * kOutputRate + rate - 1) / rate;
+  wave.samples.resize(out * kOutputChannels);
+  for (std::uint64_t j = 0; j < out; ++j) {
+    // Output frame j sits at source position j * rate / kOutputRate.
+    const std::uint64_t position = j * rate;
+    const std::size_t i = position / kOutputRate;
+    const auto fraction = static_cast<std::int64_t>(position % kOutputRate);
+    for (int c = 0; c < kOutputChannels; ++c) {
+      const std::int64_t a = source(i, c);
+      const std::int64_t b = i + 1 < frames ? source(i + 1, c) : a;
+      wave.samples[j * kOutputChannels + c] =
+          static_cast<std::int16_t>(a + (b - a) * fraction / kOutputRate);
+    }
   }
-  ChunkPtr chunk(Mix_QuickLoad_RAW(wave.samples.get(), wave.bytes));
-  if (!chunk) return nullptr;
-  // Mix_FreeChunk frees an allocated chunk's samples with SDL_free, as SDL_FreeWAV does.
-  chunk->allocated = 1;
-  wave.samples.release();
-  return chunk;
+  return wave;
 }
 
 }  // namespace fw

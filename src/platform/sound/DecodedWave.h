@@ -1,36 +1,35 @@
 #pragma once
 
-#include <SDL_audio.h>
-#include <SDL_mixer.h>
-#include <SDL_rwops.h>
-
-#include <memory>
-#include <string>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace fw {
 
-struct ChunkFreer {
-  // Mix_FreeChunk first stops the sound on every channel playing it.
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFreer>;
+// What every sound is converted to when it is opened, so that the mixer only adds numbers up:
+// interleaved stereo 16-bit frames at 44.1 kHz.
+inline constexpr int kOutputRate = 44100;
+inline constexpr int kOutputChannels = 2;
 
-struct WavFreer {
-  void operator()(Uint8* samples) const { SDL_FreeWAV(samples); }
+// How a PCM WAVE file lays out its samples: little-endian integers, 8-bit ones unsigned.
+struct PcmFormat {
+  int channels = 0;  // 1 or 2
+  int rate = 0;      // frames a second
+  int bits = 0;      // 8, 16, 24 or 32
+
+  std::size_t FrameBytes() const { return static_cast<std::size_t>(channels) * (bits / 8); }
 };
 
-// A sound file's samples, decoded in its own format: decoding needs no sound device.
+// A sound in the output's format.
 struct DecodedWave {
-  SDL_AudioSpec spec{};
-  std::unique_ptr<Uint8, WavFreer> samples;
-  Uint32 bytes = 0;
+  std::vector<std::int16_t> samples;
+
+  std::size_t Frames() const { return samples.size() / kOutputChannels; }
 };
 
-// Throws EMCIDeviceError naming `path` when the file cannot be decoded.
-DecodedWave Decode(SDL_RWops& file, const std::string& path);
-
-// The samples in the open mixer's format, as a chunk that owns them; empty if they cannot be
-// converted.
-ChunkPtr MixerChunk(DecodedWave wave);
+// Converts whole frames of `format` to the output's format: the top 16 bits of each sample, mono
+// on both channels, other rates resampled linearly. A partial frame at the end is dropped.
+DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data);
 
 }  // namespace fw

@@ -1,75 +1,133 @@
 #include "platform/sound/WaveFile.h"
 
-#include <SDL_error.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace fw {
 namespace {
 
-std::uint32_t Little32(const std::uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+// Longer sounds than this are surely not cues, and would take memory without bound.
+constexpr std::uint64_t kMostSeconds = 600;
+constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kExtensible = 0xFFFE;
+// The GUID of PCM samples in an extensible format, after its first two bytes (the format tag).
+constexpr std::array<std::uint8_t, 14> kPcmGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+std::uint32_t Little(const std::uint8_t* bytes, int size) {
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
 }
 
 std::string_view FourCc(const std::uint8_t* bytes) {
   return {reinterpret_cast<const char*>(bytes), 4};
 }
 
-// A directory or a pipe would open (or block) as a stream; say what it is instead.
-void CheckRegular(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  const fs::file_status status = fs::status(path, ignored);
-  if (fs::is_directory(status)) throw CannotOpen(path, "it is a directory");
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    throw CannotOpen(path, "it is not a regular file");
+std::string Reason(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "no such file";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    default:
+      std::string text = std::strerror(error);
+      if (!text.empty()) text[0] = static_cast<char>(std::tolower(text[0]));
+      return text;
   }
 }
 
-RWopsPtr OpenStream(const std::string& path) {
-  errno = 0;
-  RWopsPtr file(SDL_RWFromFile(path.c_str(), "rb"));
-  if (!file) {
-    std::string reason = SDL_GetError();
-    if (errno != 0) reason += std::string(" (") + std::strerror(errno) + ")";
-    throw CannotOpen(path, reason);
+// The file, opened for reading; what it is not, said as its reason.
+class File {
+ public:
+  explicit File(const std::string& path) : path_(path) {
+    // Without blocking: a named pipe would wait for a writer before we could see what it is.
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) throw CannotOpen(path, Reason(errno));
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) Fail(Reason(errno));
+    if (S_ISDIR(status.st_mode)) Fail("it is a directory");
+    if (!S_ISREG(status.st_mode)) Fail("it is not a regular file");
+    size_ = static_cast<std::uint64_t>(status.st_size);
   }
-  return file;
-}
+  ~File() { close(fd_); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 
-// Walks the chunks up to the sound data and checks that each fits in what is left of the file.
-// Anything else wrong with the format is left to SDL's decoder, which describes it well.
-void CheckChunkSizes(SDL_RWops& file, const std::string& path) {
-  const Sint64 size = SDL_RWsize(&file);
-  std::array<std::uint8_t, 12> riff{};
-  const std::size_t got = SDL_RWread(&file, riff.data(), 1, riff.size());
-  if (got == 0 && size == 0) throw CannotOpen(path, "the file is empty");
-  if (got < riff.size() && size >= static_cast<Sint64>(riff.size())) {
-    throw CannotOpen(path, SDL_GetError());
-  }
-  if (got < riff.size() || FourCc(&riff[0]) != "RIFF" || FourCc(&riff[8]) != "WAVE") {
-    throw CannotOpen(path, "it is not a RIFF WAVE sound file");
-  }
-  Sint64 position = riff.size();
-  std::array<std::uint8_t, 8> header{};
-  while (SDL_RWread(&file, header.data(), 1, header.size()) == header.size()) {
-    position += header.size();
-    const std::uint32_t length = Little32(&header[4]);
-    if (length > size - position) {
-      throw CannotOpen(path, "its \"" + std::string(FourCc(&header[0])) + "\" chunk declares " +
-                                 std::to_string(length) + " bytes but the file has only " +
-                                 std::to_string(size - position) +
-                                 " more: the file is truncated or damaged");
+  std::uint64_t Size() const { return size_; }
+
+  // Reads `count` bytes at `offset`; fewer only where the file ends.
+  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t got = 0;
+    while (got < count) {
+      const ssize_t n =
+          pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(Reason(errno));
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
     }
-    if (FourCc(&header[0]) == "data") return;
-    position += length + (length & 1);  // chunks are padded to an even size
-    if (SDL_RWseek(&file, position, RW_SEEK_SET) != position) return;
+    bytes.resize(got);
+    return bytes;
   }
+
+  [[noreturn]] void Fail(const std::string& reason) const { throw CannotOpen(path_, reason); }
+
+ private:
+  const std::string& path_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+// The "fmt " chunk's body, checked to be one we play.
+PcmFormat ParseFormat(const File& file, const std::vector<std::uint8_t>& body) {
+  if (body.size() < 16) file.Fail("its format (\"fmt \" chunk) is too short");
+  const std::uint16_t tag = static_cast<std::uint16_t>(Little(&body[0], 2));
+  bool pcm = tag == kPcm;
+  if (tag == kExtensible && body.size() >= 40) {
+    pcm = Little(&body[24], 2) == kPcm &&
+          std::memcmp(&body[26], kPcmGuidTail.data(), kPcmGuidTail.size()) == 0;
+  }
+  if (!pcm) {
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%04X", tag);
+    file.Fail(std::string("its sound is encoded (format ") + code + "), not plain PCM");
+  }
+  PcmFormat format;
+  format.channels = static_cast<int>(Little(&body[2], 2));
+  format.rate = static_cast<int>(Little(&body[4], 4) & 0x7FFFFFFF);
+  format.bits = static_cast<int>(Little(&body[14], 2));
+  const std::uint32_t block = Little(&body[12], 2);
+  if (format.channels == 0) file.Fail("it has no channels");
+  if (format.channels > 2) {
+    file.Fail("it has " + std::to_string(format.channels) +
+              " channels; only mono and stereo are played");
+  }
+  if (format.rate < 1000 || format.rate > 384000) {
+    file.Fail("its sample rate of " + std::to_string(format.rate) + " Hz is out of range");
+  }
+  if (format.bits != 8 && format.bits != 16 && format.bits != 24 && format.bits != 32) {
+    file.Fail("its samples have " + std::to_string(format.bits) +
+              " bits; only 8, 16, 24 and 32 are played");
+  }
+  if (block != format.FrameBytes()) {
+    file.Fail("its frame size of " + std::to_string(block) + " bytes does not fit its format");
+  }
+  return format;
 }
 
 }  // namespace
@@ -78,12 +136,43 @@ EMCIDeviceError CannotOpen(const std::string& path, const std::string& reason) {
   return EMCIDeviceError("Cannot open sound file \"" + path + "\": " + reason);
 }
 
-RWopsPtr OpenWaveFile(const std::string& path) {
-  CheckRegular(path);
-  RWopsPtr file = OpenStream(path);
-  CheckChunkSizes(*file, path);
-  if (SDL_RWseek(file.get(), 0, RW_SEEK_SET) != 0) throw CannotOpen(path, SDL_GetError());
-  return file;
+DecodedWave ReadWave(const std::string& path) {
+  const File file(path);
+  const std::uint64_t size = file.Size();
+  if (size == 0) file.Fail("the file is empty");
+  const std::vector<std::uint8_t> riff = file.Read(0, 12);
+  if (riff.size() < 12 || FourCc(&riff[0]) != "RIFF" || FourCc(&riff[8]) != "WAVE") {
+    file.Fail("it is not a RIFF WAVE sound file");
+  }
+  // The RIFF size is often wrong in files that play well: the chunks themselves say what is there.
+  std::uint64_t position = 12;
+  bool haveFormat = false;
+  PcmFormat format;
+  for (;;) {
+    const std::vector<std::uint8_t> header = file.Read(position, 8);
+    if (header.size() < 8) break;
+    position += 8;
+    const std::string_view id = FourCc(&header[0]);
+    const std::uint32_t length = Little(&header[4], 4);
+    if (length > size - position) {
+      file.Fail("its \"" + std::string(id) + "\" chunk declares " + std::to_string(length) +
+                " bytes but the file has only " + std::to_string(size - position) +
+                " more: the file is truncated or damaged");
+    }
+    if (id == "fmt ") {
+      // The 40 bytes of the extensible format are all there is to read in it.
+      format = ParseFormat(file, file.Read(position, std::min<std::uint32_t>(length, 40)));
+      haveFormat = true;
+    } else if (id == "data") {
+      if (!haveFormat) file.Fail("its sound data comes before its format (\"fmt \" chunk)");
+      if (length / format.FrameBytes() > kMostSeconds * format.rate) {
+        file.Fail("it plays for longer than " + std::to_string(kMostSeconds / 60) + " minutes");
+      }
+      return Convert(format, file.Read(position, length));
+    }
+    position += length + (length & 1);  // chunks are padded to an even size
+  }
+  file.Fail("it has no sound data (\"data\" chunk)");
 }
 
 }  // namespace fw

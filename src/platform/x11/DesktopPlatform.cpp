@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/Platform.h"
-#include "platform/sound/SdlMediaSystem.h"
+#include "platform/sound/DesktopMediaSystem.h"
 #include "platform/text/FontEngine.h"
 #include "platform/x11/XWindowSystem.h"
 
@@ -23,25 +23,9 @@ std::filesystem::path DataDirectory() {
   return std::filesystem::path(path).parent_path().parent_path() / "share" / "fakewipe";
 }
 
-// Settings of the whole process that SDL reads as its sound starts. They go in the environment,
-// so this comes before any other thread starts.
-void PrepareSdlSound() {
-  // SDL would catch SIGINT and SIGTERM for an event loop we do not run, and the program would
-  // no longer end on them.
-  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
-  // SDL connects to the session bus as it starts. Where none runs, libdbus would launch one with
-  // dbus-launch: a daemon that outlives the show and writes under ~/.dbus. With no bus to be
-  // found, name an address that reaches none instead.
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::error_code ignored;
-  if (!(runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored)))
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-}
-
 }  // namespace
 
 Platform DesktopPlatform() {
-  PrepareSdlSound();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
@@ -54,7 +38,7 @@ Platform DesktopPlatform() {
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }
-  platform.media = std::make_unique<SdlMediaSystem>();
+  platform.media = std::make_unique<DesktopMediaSystem>();
   return platform;
 }
 

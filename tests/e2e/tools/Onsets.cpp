@@ -1,6 +1,6 @@
-// Finds where sounds start in a raw recording of the mix (S16LE, stereo, 44.1 kHz, as SDL's disk
-// audio driver writes it), or in a wave file of that format: prints the length of the recording,
-// then one line per run of sound that follows at least a quarter second of silence.
+// Finds where sounds start in a raw recording of the mix (S16LE, stereo, 44.1 kHz, as parecord
+// writes it from a null sink's monitor), or in a wave file of that format: prints the length of the
+// recording, then one line per run of sound that follows at least a quarter second of silence.
 //
 //   length <seconds>
 //   onset <seconds from the start> <seconds long> <peak 0..1>

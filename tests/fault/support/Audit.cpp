@@ -16,12 +16,14 @@ constexpr const char* kTraced =
     "lremovexattr,fremovexattr,socket,connect,sendto,sendmsg,execve,execveat,fork,vfork,clone,"
     "clone3";
 
-const std::set<std::string> kAlwaysWrites = {
-    "truncate",     "fallocate", "rename",    "renameat",  "renameat2", "link",      "linkat",
-    "symlink",      "symlinkat", "unlink",    "unlinkat",  "rmdir",     "mkdir",     "mkdirat",
-    "mknod",        "mknodat",   "chmod",     "fchmodat",  "chown",     "lchown",    "fchownat",
-    "utime",        "utimes",    "utimensat", "futimesat", "setxattr",  "lsetxattr", "removexattr",
-    "lremovexattr", "fork",      "vfork",     "execveat"};
+const std::set<std::string> kFileChanges = {
+    "truncate",  "fallocate", "rename",    "renameat",    "renameat2",   "link",
+    "linkat",    "symlink",   "symlinkat", "unlink",      "unlinkat",    "rmdir",
+    "mkdir",     "mkdirat",   "mknod",     "mknodat",     "chmod",       "fchmodat",
+    "chown",     "lchown",    "fchownat",  "utime",       "utimes",      "utimensat",
+    "futimesat", "setxattr",  "lsetxattr", "removexattr", "lremovexattr"};
+// Another program or process, whether or not the call succeeds.
+const std::set<std::string> kStarts = {"fork", "vfork", "execveat"};
 // Calls on a descriptor: what it refers to decides.
 const std::set<std::string> kDescriptorWrites = {
     "write",  "pwrite64",  "writev", "pwritev", "pwritev2",  "sendfile",    "copy_file_range",
@@ -55,6 +57,12 @@ std::string FirstQuoted(const std::string& args) {
   return args.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
 }
 
+// A call that returned an error changed nothing: mkdir on a directory that is there, say.
+bool Failed(const std::string& args) {
+  static const std::regex kError(R"(\) += -1 E[A-Z0-9]+ )");
+  return std::regex_search(args, kError);
+}
+
 bool OpensForWriting(const std::string& args) {
   static const std::regex kFlags(R"(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)");
   return std::regex_search(args, kFlags);
@@ -69,13 +77,14 @@ class Auditor {
 
   // Whether one traced call breaks the rules.
   bool Breaks(const std::string& call, const std::string& args, bool start) const {
-    if (kAlwaysWrites.contains(call)) return true;
+    if (kStarts.contains(call)) return true;
+    if (kFileChanges.contains(call)) return !Failed(args);
     if (kDescriptorWrites.contains(call)) {
       std::string target = FirstDescriptor(args);
-      return IsFile(target) && !outputs_.contains(target);
+      return IsFile(target) && !outputs_.contains(target) && !Failed(args);
     }
     if (call == "open" || call == "openat" || call == "openat2" || call == "creat") {
-      if (call != "creat" && !OpensForWriting(args)) return false;
+      if (Failed(args) || (call != "creat" && !OpensForWriting(args))) return false;
       std::string path = FirstQuoted(args);
       return !(path.starts_with("/dev/") && !path.starts_with("/dev/shm/"));
     }

@@ -19,8 +19,9 @@ struct AuditRules {
 std::vector<std::string> TraceCommand(const std::filesystem::path& prefix);
 
 // Each traced call that creates, writes, truncates, renames, links, removes or changes the mode,
-// owner or times of a file or directory; that starts another program or process; or that opens a
-// socket to anything but the display and the sound server. One line per call, as traced.
+// owner or times of a file or directory (and does not fail: then it changed nothing); that
+// starts another program or process; or that opens a socket to anything but the display and the
+// sound server. One line per call, as traced.
 std::vector<std::string> Audit(const std::filesystem::path& prefix, const AuditRules& rules);
 // The calls one to a line, for a failure message.
 std::string Listing(const std::vector<std::string>& calls);

@@ -1,12 +1,17 @@
 #include "support/Recording.h"
 
+#include <cstdlib>
 #include <stdexcept>
+
+#include "files/Samples.h"
 
 namespace fw::fault {
 
 namespace {
 
 constexpr std::size_t kCheckFrames = 2205;  // 50 ms
+// Well over the fade at a cue's end, which is close enough to silence to match it anywhere.
+constexpr int kLoud = 1000;
 
 }  // namespace
 
@@ -22,21 +27,23 @@ Samples ReadCue(const std::filesystem::path& path) {
   return std::move(wav.samples);
 }
 
-int CountStarts(const Samples& recording, const Samples& cue) {
-  // Silence before the cue's first sound matches silence anywhere: compare from its first sound.
-  std::size_t first = 0;
-  while (2 * first + 1 < cue.size() && cue[2 * first] == 0 && cue[2 * first + 1] == 0) ++first;
-  int starts = 0;
+int CountEndings(const Samples& recording, const Samples& cue) {
+  std::size_t last = cue.size() / 2;
+  while (last > kCheckFrames && std::abs(cue[2 * last - 2]) < kLoud &&
+         std::abs(cue[2 * last - 1]) < kLoud)
+    --last;
+  const std::size_t from = last - kCheckFrames;
+  int endings = 0;
   for (std::size_t at = 0; 2 * at + 1 < recording.size();) {
-    const std::size_t n = test::MatchingFrames(recording, at, cue, first);
+    const std::size_t n = test::MatchingFrames(recording, at, cue, from);
     if (n >= kCheckFrames) {
-      ++starts;
+      ++endings;
       at += n;
     } else {
       ++at;
     }
   }
-  return starts;
+  return endings;
 }
 
 }  // namespace fw::fault

@@ -11,15 +11,18 @@
 namespace fw::fault {
 
 using test::ReadBytes;
-using test::Samples;
 using test::WriteBytes;
+
+using test::Samples;
 
 Samples ReadRawRecording(const std::filesystem::path& path);
 // The samples of a 16-bit stereo PCM WAVE file; throws std::runtime_error for anything else.
 Samples ReadCue(const std::filesystem::path& path);
 
-// How many times the cue starts in the recording: places where its first 50 ms are there
-// sample for sample (to within rounding), each counted once however long it then plays.
-int CountStarts(const Samples& recording, const Samples& cue);
+// How many times the cue plays to its end in the recording: places where the last 50 ms of its
+// sound are there sample for sample (to within rounding). Its start is no measure: a stream that
+// starts on a running sink is mixed in at once by rewriting what the sink already rendered, so
+// the sink's monitor misses its first milliseconds, and a stopped program leaves a gap after them.
+int CountEndings(const Samples& recording, const Samples& cue);
 
 }  // namespace fw::fault

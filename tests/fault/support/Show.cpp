@@ -22,8 +22,8 @@ Show::Show(const Desktop& desktop, ShowOptions options)
   std::filesystem::create_directory(dir_ / "runtime");
   chmod((dir_ / "runtime").c_str(), 0700);
   std::vector<std::string> env = desktop.Environment((dir_ / "home").string());
+  // An empty runtime directory of its own: no sound server to be found there.
   env.push_back("XDG_RUNTIME_DIR=" + (dir_ / "runtime").string());
-  env.push_back("SDL_AUDIODRIVER=dummy");
   // NAME=value replaces NAME; a bare NAME removes it.
   for (const std::string& e : options.env) {
     const std::string name = e.substr(0, e.find('='));

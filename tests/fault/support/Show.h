@@ -24,7 +24,8 @@ std::filesystem::path BuiltTree();
 
 struct ShowOptions {
   std::filesystem::path tree = BuiltTree();
-  // NAME=value sets NAME, a bare NAME unsets it. SDL_AUDIODRIVER is dummy unless set here.
+  // NAME=value sets NAME, a bare NAME unsets it. XDG_RUNTIME_DIR is an empty directory of the
+  // show's own (so there is no sound) unless set here.
   std::vector<std::string> env;
   // Put before the program on the command line (a tracer).
   std::vector<std::string> wrapper;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -12,57 +12,71 @@
 #include "files/ScopedEnv.h"
 #include "files/TempDir.h"
 #include "files/WavFile.h"
-#include "platform/sound/SdlMediaSystem.h"
+#include "platform/sound/AlsaOutput.h"
+#include "platform/sound/DesktopMediaSystem.h"
+#include "platform/sound/DesktopOutputs.h"
 
 namespace fw::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 Samples ReadRecording(const fs::path& path) {
   const std::string bytes = ReadBytes(path);
   return ReadSamples(bytes, 0, bytes.size());
 }
 
-std::size_t FirstSound(const Samples& samples) {
-  std::size_t i = 0;
-  while (i < samples.size() && samples[i] == 0) ++i;
-  return i / 2;
+// ALSA's own configuration looks for a PulseAudio server, and libpulse sets up a runtime
+// directory to look in: give it one of the test's.
+class AlsaRecording : public testing::Test {
+ protected:
+  TempDir dir_;
+  ScopedEnv runtime_{"XDG_RUNTIME_DIR", (dir_ / "runtime").string()};
+  fs::path raw_ = dir_ / "mix.raw";
+  std::optional<AlsaApi> alsa_ = AlsaApi::Load();
+};
+
+// Through ALSA's file device, which records what the output was given (as fast as it comes):
+// the alarm as its file has it, sample for sample, then silence.
+TEST_F(AlsaRecording, HoldsTheCueSampleForSample) {
+  ASSERT_TRUE(alsa_) << "no libasound";
+  const std::string device = "file:FILE=\"" + raw_.string() + "\",FORMAT=raw";
+  const Samples cue = ReadWav(fs::path(FW_SOUNDS_DIR) / "floor3.wav").samples;
+  {
+    DesktopMediaSystem media([&] { return AlsaOutput::Open(*alsa_, device.c_str()); }, 0ms);
+    auto alarm = media.Open((fs::path(FW_SOUNDS_DIR) / "floor3.wav").string());
+    alarm->Play();
+    // Going away would cut the cue short: wait until the device has had it all.
+    const auto enough = static_cast<std::uintmax_t>(2 * cue.size());
+    const auto size = [&] {
+      std::error_code missing;
+      const std::uintmax_t bytes = fs::file_size(raw_, missing);
+      return missing ? 0 : bytes;
+    };
+    for (int i = 0; i < 5000 && size() < enough; ++i) std::this_thread::sleep_for(1ms);
+  }
+  const Samples recording = ReadRecording(raw_);
+  ASSERT_GE(recording.size(), cue.size());
+  EXPECT_TRUE(std::equal(cue.begin(), cue.end(), recording.begin()));
+  EXPECT_TRUE(std::all_of(recording.begin() + static_cast<std::ptrdiff_t>(cue.size()),
+                          recording.end(), [](std::int16_t s) { return s == 0; }));
 }
 
-// Plays the alarm, then plays it again while it sounds: the recording holds the alarm's own
-// samples from its start, cut off and begun afresh, never two alarms summed.
-TEST(Recording, HoldsTheCueAndItsRestartFromTheStart) {
-  const TempDir temp;
-  const fs::path raw = temp.path() / "mix.raw";
-  const WavFile cue = ReadWav(fs::path(FW_SOUNDS_DIR) / "floor3.wav");
-  ASSERT_EQ(cue.channels, 2);
-  {
-    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv file{"SDL_DISKAUDIOFILE", raw.string()};
-    SdlMediaSystem system;
-    ASSERT_EQ(system.Driver(), "disk");
-    auto alarm = system.Open((fs::path(FW_SOUNDS_DIR) / "floor3.wav").string());
-    alarm->Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    alarm->Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
-  const Samples recording = ReadRecording(raw);
-
-  constexpr std::size_t kCheck = 2205;  // 50 ms
-  const std::size_t start = FirstSound(recording) - FirstSound(cue.samples);
-  const std::size_t played = MatchingFrames(recording, start, cue.samples);
-  ASSERT_GE(played, kCheck) << "the recording does not hold the cue";
-  // The restart lands where the first run stops matching, or a few frames before it where the
-  // cue's fade-in is still within rounding of the first run.
-  std::size_t restart = start + played;
-  while (restart > start + played - 64 &&
-         MatchingFrames(recording, restart, cue.samples) < kCheck) {
-    --restart;
-  }
-  EXPECT_GE(MatchingFrames(recording, restart, cue.samples), kCheck)
-      << "no restart from the start after " << played << " frames";
+// This machine's case: no server listens, and no sound card. There is no output, and looking for
+// one leaves nothing behind in the runtime directory or the home.
+TEST(DesktopOutputs, WithoutServerOrCardThereIsNoneAndLookingWritesNothing) {
+  if (fs::exists("/dev/snd/controlC0")) GTEST_SKIP() << "this machine has a sound card";
+  TempDir dir;
+  fs::create_directories(dir / "runtime" / "pulse");
+  fs::create_directory(dir / "home");
+  ScopedEnv runtime{"XDG_RUNTIME_DIR", (dir / "runtime").string()};
+  ScopedEnv home{"HOME", (dir / "home").string()};
+  ScopedEnv server{"PULSE_SERVER", ""};
+  DesktopOutputs outputs;
+  EXPECT_EQ(outputs.Open(), nullptr);
+  EXPECT_TRUE(fs::is_empty(dir / "home"));
+  EXPECT_TRUE(fs::is_empty(dir / "runtime" / "pulse"));
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "platform/sound/PulseServer.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace fw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSocket = "native";
+constexpr const char* kSystemSocket = "/run/pulse/native";
+
+std::optional<fs::path> Variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return fs::path(value);
+}
+
+// ~/.config/pulse, or XDG_CONFIG_HOME/pulse.
+std::optional<fs::path> ConfigDirectory() {
+  if (auto config = Variable("XDG_CONFIG_HOME")) return *config / "pulse";
+  if (auto home = Variable("HOME")) return *home / ".config" / "pulse";
+  return std::nullopt;
+}
+
+bool IsSocket(const fs::path& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored);
+}
+
+// The user's own server: where PULSE_RUNTIME_PATH or XDG_RUNTIME_DIR say, or, with neither, in
+// the "<machine>-runtime" directories under the configuration directory.
+std::vector<fs::path> UserSockets() {
+  if (auto runtime = Variable("PULSE_RUNTIME_PATH")) return {*runtime / kSocket};
+  if (auto runtime = Variable("XDG_RUNTIME_DIR")) return {*runtime / "pulse" / kSocket};
+  std::vector<fs::path> sockets;
+  std::error_code ignored;
+  if (auto config = ConfigDirectory()) {
+    for (const auto& entry : fs::directory_iterator(*config, ignored))
+      if (entry.path().filename().string().ends_with("-runtime"))
+        sockets.push_back(entry.path() / kSocket);
+  }
+  return sockets;
+}
+
+}  // namespace
+
+std::optional<std::string> PulseServers() {
+  if (const char* named = std::getenv("PULSE_SERVER"); named && *named) return named;
+  std::vector<fs::path> sockets = UserSockets();
+  sockets.emplace_back(kSystemSocket);
+  std::optional<std::string> servers;
+  for (const fs::path& socket : sockets) {
+    if (!IsSocket(socket)) continue;
+    if (socket.string().find_first_of(" \t\n") != std::string::npos) return "";
+    servers = servers ? *servers + " unix:" + socket.string() : "unix:" + socket.string();
+  }
+  return servers;
+}
+
+bool HasPulseCookie() {
+  if (Variable("PULSE_COOKIE")) return true;
+  if (auto config = ConfigDirectory(); config && IsFile(*config / "cookie")) return true;
+  auto home = Variable("HOME");
+  return home && IsFile(*home / ".pulse-cookie");
+}
+
+}  // namespace fw
