@@ -109,7 +109,7 @@ PcmFormat ParseFormat(const File& file, const std::vector<std::uint8_t>& body) {
   }
   PcmFormat format;
   format.channels = static_cast<int>(Little(&body[2], 2));
-  format.rate = static_cast<int>(Little(&body[4], 4) & 0x7FFFFFFF);
+  const std::uint32_t rate = Little(&body[4], 4);
   format.bits = static_cast<int>(Little(&body[14], 2));
   const std::uint32_t block = Little(&body[12], 2);
   if (format.channels == 0) file.Fail("it has no channels");
@@ -117,9 +117,10 @@ PcmFormat ParseFormat(const File& file, const std::vector<std::uint8_t>& body) {
     file.Fail("it has " + std::to_string(format.channels) +
               " channels; only mono and stereo are played");
   }
-  if (format.rate < 1000 || format.rate > 384000) {
-    file.Fail("its sample rate of " + std::to_string(format.rate) + " Hz is out of range");
+  if (rate < 1000 || rate > 384000) {
+    file.Fail("its sample rate of " + std::to_string(rate) + " Hz is out of range");
   }
+  format.rate = static_cast<int>(rate);
   if (format.bits != 8 && format.bits != 16 && format.bits != 24 && format.bits != 32) {
     file.Fail("its samples have " + std::to_string(format.bits) +
               " bits; only 8, 16, 24 and 32 are played");
