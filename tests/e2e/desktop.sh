@@ -35,14 +35,8 @@ check "its frame extents" "$(extents "$dark")" "0 0 0 0"
 at 31.5
 shoot_settled "$dark" "$WM-dark"
 
-wait_event map "$REVEAL" 5
+expect_reveal "$REVEAL"
 reveal=$EV_ID
-near "congratulations window shown at (s)" "$EV_TIME" 33 0.7
-# Placing and framing take the window manager a moment after the map.
-wait_frame "$reveal" 318,214 1
-check "congratulations window's visible frame" "$(visible_frame "$reveal")" 318,214
-check "its client size" "$(size_and_state "$reveal")" "413x272 IsViewable"
-log "its frame extents (left right top bottom): $(extents "$reveal")"
 check "its WM_NAME in the C locale" "$(legacy_title "$reveal")" "$REVEAL"
 check "the window in front" "$(front_window)" "$reveal"
 end=$(deadline 1)

@@ -470,6 +470,18 @@ shoot_settled() {
   done
 }
 
+# expect_reveal TITLE: waits for the congratulations window's map at 33 s and checks where the
+# window manager put it: its visible frame at 318,214, its client 413 x 272. Sets EV_ID to it.
+expect_reveal() {
+  wait_event map "$1" 5
+  near "congratulations window shown at (s)" "$EV_TIME" 33 0.7
+  # Placing and framing take the window manager a moment after the map.
+  wait_frame "$EV_ID" 318,214 1
+  check "congratulations window's visible frame" "$(visible_frame "$EV_ID")" 318,214
+  check "its client size" "$(size_and_state "$EV_ID")" "413x272 IsViewable"
+  log "its frame extents (left right top bottom): $(extents "$EV_ID")"
+}
+
 finish() {
   [ "$E2E_FAILED" -eq 0 ] || exit 1
   log "passed"

@@ -19,13 +19,8 @@ near "dark window shown at (s)" "$EV_TIME" 30 0.7
 check "dark window" "$(geometry "$dark")" "0,0 1024x750 IsViewable"
 check "its frame extents" "$(extents "$dark")" "0 0 0 0"
 
-wait_event map "$REVEAL" 5
+expect_reveal "$REVEAL"
 reveal=$EV_ID
-near "congratulations window shown at (s)" "$EV_TIME" 33 0.7
-wait_frame "$reveal" 318,214 1
-check "congratulations window's visible frame" "$(visible_frame "$reveal")" 318,214
-check "its client size" "$(size_and_state "$reveal")" "413x272 IsViewable"
-log "its frame extents (left right top bottom): $(extents "$reveal")"
 check "the window in front" "$(front_window)" "$reveal"
 log "the active window: $(active_window)"
 
