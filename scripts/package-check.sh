@@ -85,6 +85,12 @@ for f in /usr/bin/fakewipe /usr/share/applications/fakewipe.desktop \
 done
 file -b /usr/share/icons/hicolor/32x32/apps/fakewipe.png | grep '^PNG image data, 32 x 32, 8-bit/color RGBA' >/dev/null ||
   fail "the icon is not a 32 x 32 RGBA PNG"
+# The program stands on Xlib and the desktop's sound server alone; libpulse and libasound load
+# when a cue plays, so they are not linked either.
+if ldd /usr/bin/fakewipe | grep -Ei 'sdl|libpulse|libasound'; then
+  fail "the installed program links libraries it must not"
+fi
+say "ldd: $(ldd /usr/bin/fakewipe | wc -l) shared libraries, none of SDL"
 say "desktop-file-validate"
 desktop-file-validate /usr/share/applications/fakewipe.desktop || fail "the desktop entry is not valid"
 
