@@ -2,6 +2,10 @@
 
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -19,11 +23,41 @@ std::string Describe(FT_Error error) {
   return text ? text : "FreeType error " + std::to_string(error);
 }
 
+// FreeType reads the font through these rather than mapping the file: a mapped font becomes
+// resident in 64 KiB runs around every glyph touched, once for each size, while reading keeps
+// only the tables and glyphs FreeType asks for.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+  if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: 0 is success
+  const ssize_t n = pread(stream->descriptor.value, buffer, count, static_cast<off_t>(offset));
+  return n < 0 ? 0 : static_cast<unsigned long>(n);
+}
+
+void CloseFont(FT_Stream stream) {
+  close(static_cast<int>(stream->descriptor.value));
+  stream->descriptor.value = -1;
+}
+
 }  // namespace
 
-SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight) {
+SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight)
+    : stream_(std::make_unique<FT_StreamRec>()) {
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("Cannot open font file " + file.path);
+  }
+  stream_->descriptor.value = fd;
+  stream_->size = static_cast<unsigned long>(info.st_size);
+  stream_->read = ReadFont;
+  stream_->close = CloseFont;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream_.get();
   FT_Face face = nullptr;
-  if (FT_Error error = FT_New_Face(library, file.path.c_str(), file.index, &face)) {
+  // On failure FreeType has closed the stream already.
+  if (FT_Error error = FT_Open_Face(library, &args, file.index, &face)) {
     throw std::runtime_error("Cannot open font file " + file.path + ": " + Describe(error));
   }
   face_.reset(face);

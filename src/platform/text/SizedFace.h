@@ -53,6 +53,7 @@ class SizedFace {
   };
   Glyph& Load(char32_t codepoint);
 
+  std::unique_ptr<FT_StreamRec> stream_;  // the face reads through it: it goes after the face
   std::unique_ptr<FT_FaceRec, FaceCloser> face_;
   int ascent_ = 0;
   int descent_ = 0;
