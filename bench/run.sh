@@ -384,7 +384,7 @@ report() {
     "on $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), $(nproc) cores, Linux $(uname -r), load average before the run $load."
   echo "Every program and peer ran in the locale $LC_ALL with the run's own empty home; the peers show the warning window's Russian text."
   echo "Packages: FreeType $(version libfreetype6), fontconfig $(version libfontconfig1), libpulse $(version libpulse0)," \
-    "SDL2 $(version libsdl2-2.0-0), SDL2_mixer $(version libsdl2-mixer-2.0-0), x11-utils $(version x11-utils)," \
+    "libasound $(version libasound2), libX11 $(version libx11-6), libXext $(version libxext6), x11-utils $(version x11-utils)," \
     "xfonts-base $(version xfonts-base), zenity $(version zenity), Xvfb $(version xvfb), openbox $(version openbox)," \
     "PulseAudio $(version pulseaudio), PipeWire $(version pipewire), WirePlumber $(version wireplumber)."
   echo "Figures are medians of $rounds rounds with the lowest and highest round in brackets; a ratio is taken within"
