@@ -20,7 +20,7 @@ struct WindowEvent {
   // Client coordinates, for mouse events; for Moved, where the window manager or the user put the
   // outer top-left corner on the screen.
   TPoint point;
-  int key = 0;   // one of the kKey* values, for key events
+  int key = 0;  // one of the kKey* values, for key events
 };
 
 class WindowEventSink {
