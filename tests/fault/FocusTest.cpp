@@ -13,8 +13,7 @@ using namespace std::chrono_literals;
 
 // The user was busy in another program when the reveal came up: the window manager keeps the
 // focus there. The first click on OK focuses the reveal and must still press OK, as on the
-// desktop the program was written for; SDL by default swallows a click that arrives with the
-// focus.
+// desktop the program was written for.
 TEST(Focus, FirstClickOnAnUnfocusedRevealPressesOk) {
   Desktop desktop;
   Show show(desktop);

@@ -155,7 +155,7 @@ unsigned long XWindows::FocusedWindow() const {
 
 bool XWindows::HasWindowManager() const {
   // openbox names itself before it manages windows; its work area comes once it is ready. A
-  // window mapped in between is never mapped by it, and SDL waits for ever for the map.
+  // window mapped in between is never mapped by it.
   Window root = DefaultRootWindow(display_);
   return Property(display_, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).has_value() &&
          Property(display_, root, "_NET_WORKAREA", XA_CARDINAL).has_value();
