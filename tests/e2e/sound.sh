@@ -46,6 +46,9 @@ case "$SERVER" in
     await "no pipewire" 10 test -S "$runtime/pipewire-0"
     spawn "$E2E_TMP/wireplumber.log" "${server_env[@]}" wireplumber
     spawn "$E2E_TMP/pipewire-pulse.log" "${server_env[@]}" pipewire-pulse
+    # No client before its socket is there: libpulse would make the runtime's pulse directory
+    # first, and pipewire-pulse does not share one it did not make.
+    await "no pipewire-pulse socket" 20 test -S "$runtime/pulse/native"
     await "no pipewire-pulse" 20 "${server_env[@]}" pactl info
     "${server_env[@]}" pactl load-module module-null-sink sink_name=nul >/dev/null
     ;;
