@@ -1,5 +1,7 @@
 #include "platform/sound/DecodedWave.h"
 
+#include <bit>
+
 namespace fw {
 namespace {
 
@@ -13,6 +15,11 @@ std::int16_t Sample(const std::uint8_t* at, int bits) {
 
 }  // namespace
 
+bool IsOutputFormat(const PcmFormat& format) {
+  return format.rate == kOutputRate && format.channels == kOutputChannels && format.bits == 16 &&
+         std::endian::native == std::endian::little;
+}
+
 DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data) {
   const std::size_t frameBytes = format.FrameBytes();
   const std::size_t frames = data.size() / frameBytes;
@@ -24,6 +31,15 @@ DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data)
   };
   DecodedWave wave;
   if (frames == 0) return wave;
+  if (format.rate == kOutputRate) {
+    // Nothing to resample: each frame is taken as it is.
+    wave.samples.resize(frames * kOutputChannels);
+    for (std::size_t i = 0; i < frames; ++i) {
+      for (int c = 0; c < kOutputChannels; ++c)
+        wave.samples[i * kOutputChannels + c] = source(i, c);
+    }
+    return wave;
+  }
   const auto rate = static_cast<std::uint64_t>(format.rate);
   const std::uint64_t out = (frames * kOutputRate + rate - 1) / rate;
   wave.samples.resize(out * kOutputChannels);

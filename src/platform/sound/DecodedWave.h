@@ -21,6 +21,9 @@ struct PcmFormat {
   std::size_t FrameBytes() const { return static_cast<std::size_t>(channels) * (bits / 8); }
 };
 
+// Whether frames of `format` are already the output's, byte for byte, on this machine.
+bool IsOutputFormat(const PcmFormat& format);
+
 // A sound in the output's format.
 struct DecodedWave {
   std::vector<std::int16_t> samples;

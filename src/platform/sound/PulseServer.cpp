@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -53,10 +55,32 @@ std::vector<fs::path> UserSockets() {
   return sockets;
 }
 
+// Whether every entry of a server list is a local socket that is not there ("unix:PATH" or a bare
+// path): such a list reaches no server, and loading libpulse to be told so costs more than
+// everything else the sound does.
+bool OnlyMissingSockets(std::string_view list) {
+  bool any = false;
+  while (!list.empty()) {
+    const std::size_t start = list.find_first_not_of(" \t\n");
+    if (start == std::string_view::npos) break;
+    list.remove_prefix(start);
+    const std::size_t end = std::min(list.find_first_of(" \t\n"), list.size());
+    std::string_view entry = list.substr(0, end);
+    list.remove_prefix(end);
+    if (entry.starts_with("unix:")) entry.remove_prefix(5);
+    if (!entry.starts_with('/') || IsSocket(fs::path(entry))) return false;
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 std::optional<std::string> PulseServers() {
-  if (const char* named = std::getenv("PULSE_SERVER"); named && *named) return named;
+  if (const char* named = std::getenv("PULSE_SERVER"); named && *named) {
+    if (OnlyMissingSockets(named)) return std::nullopt;
+    return named;
+  }
   std::vector<fs::path> sockets = UserSockets();
   sockets.emplace_back(kSystemSocket);
   std::optional<std::string> servers;

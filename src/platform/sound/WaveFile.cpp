@@ -69,19 +69,23 @@ class File {
 
   std::uint64_t Size() const { return size_; }
 
-  // Reads `count` bytes at `offset`; fewer only where the file ends.
-  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t count) const {
-    std::vector<std::uint8_t> bytes(count);
+  // Reads `count` bytes at `offset` into `into`; fewer only where the file ends. Returns how many.
+  std::size_t ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
+    auto* bytes = static_cast<std::uint8_t*>(into);
     std::size_t got = 0;
     while (got < count) {
-      const ssize_t n =
-          pread(fd_, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+      const ssize_t n = pread(fd_, bytes + got, count - got, static_cast<off_t>(offset + got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail(Reason(errno));
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }
-    bytes.resize(got);
+    return got;
+  }
+
+  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(ReadInto(offset, bytes.data(), count));
     return bytes;
   }
 
@@ -168,6 +172,16 @@ DecodedWave ReadWave(const std::string& path) {
       if (!haveFormat) file.Fail("its sound data comes before its format (\"fmt \" chunk)");
       if (length / format.FrameBytes() > kMostSeconds * format.rate) {
         file.Fail("it plays for longer than " + std::to_string(kMostSeconds / 60) + " minutes");
+      }
+      if (IsOutputFormat(format)) {
+        // Read straight into the samples: no second copy of the sound, in time or in memory.
+        DecodedWave wave;
+        const std::size_t frames = length / format.FrameBytes();
+        wave.samples.resize(frames * kOutputChannels);
+        const std::size_t got =
+            file.ReadInto(position, wave.samples.data(), frames * format.FrameBytes());
+        wave.samples.resize(got / format.FrameBytes() * kOutputChannels);
+        return wave;
       }
       return Convert(format, file.Read(position, length));
     }
