@@ -21,19 +21,29 @@ void Canvas::SetPixel(int x, int y, Pixel p) {
   if (clip_.Contains({x, y})) pixels_[y * pitch_ + x] = p;
 }
 
-void Canvas::BlendPixel(int x, int y, Pixel p, std::uint8_t coverage) {
-  if (coverage == 0 || !clip_.Contains({x, y})) return;
-  Pixel& dst = pixels_[y * pitch_ + x];
-  if (coverage == 255) {
-    dst = p;
-    return;
+void Canvas::BlendMask(int left, int top, int width, int rows, const std::uint8_t* coverage,
+                       Pixel p) {
+  const TRect c = TRect{left, top, left + width, top + rows}.Intersect(clip_);
+  if (c.Empty()) return;
+  const unsigned red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+  for (int y = c.top; y < c.bottom; ++y) {
+    const std::uint8_t* mask = coverage + std::ptrdiff_t(y - top) * width;
+    Pixel* row = pixels_ + std::ptrdiff_t(y) * pitch_;
+    for (int x = c.left; x < c.right; ++x) {
+      const unsigned a = mask[x - left];
+      if (a == 0) continue;
+      if (a == 255) {
+        row[x] = p;
+        continue;
+      }
+      const Pixel d = row[x];
+      auto mix = [a](unsigned src, unsigned dst) {
+        return (dst * (255 - a) + src * a + 127) / 255;
+      };
+      row[x] =
+          mix(red, (d >> 16) & 0xFF) << 16 | mix(green, (d >> 8) & 0xFF) << 8 | mix(blue, d & 0xFF);
+    }
   }
-  auto mix = [coverage](Pixel a, Pixel b, int shift) {
-    unsigned ca = (a >> shift) & 0xFF;
-    unsigned cb = (b >> shift) & 0xFF;
-    return ((cb * (255 - coverage) + ca * coverage + 127) / 255) << shift;
-  };
-  dst = mix(p, dst, 16) | mix(p, dst, 8) | mix(p, dst, 0);
 }
 
 void Canvas::FillRect(const TRect& r, Pixel p) {

@@ -28,8 +28,9 @@ class Canvas {
 
   Pixel At(int x, int y) const { return pixels_[y * pitch_ + x]; }
   void SetPixel(int x, int y, Pixel p);
-  // Blends p over the pixel with coverage 0..255 (antialiased glyph edges).
-  void BlendPixel(int x, int y, Pixel p, std::uint8_t coverage);
+  // Blends p over the pixels under a coverage mask, rows × width values of 0..255 (an
+  // antialiased glyph), whose top-left corner is at (left, top).
+  void BlendMask(int left, int top, int width, int rows, const std::uint8_t* coverage, Pixel p);
   void FillRect(const TRect& r, Pixel p);
   void HLine(int x0, int x1, int y, Pixel p);  // [x0, x1)
   void VLine(int x, int y0, int y1, Pixel p);  // [y0, y1)

@@ -37,8 +37,10 @@ class FontEngine::Impl {
     auto key = std::make_tuple(file, font.height);
     auto it = faces_.find(key);
     if (it == faces_.end()) {
-      it =
-          faces_.emplace(key, std::make_unique<SizedFace>(library_.get(), file, font.height)).first;
+      auto open = fonts_.find(file);
+      if (open == fonts_.end())
+        open = fonts_.emplace(file, std::make_unique<OpenFont>(library_.get(), file)).first;
+      it = faces_.emplace(key, std::make_unique<SizedFace>(*open->second, font.height)).first;
     }
     return *it->second;
   }
@@ -47,9 +49,11 @@ class FontEngine::Impl {
   struct LibraryCloser {
     void operator()(FT_Library library) const { FT_Done_FreeType(library); }
   };
-  // Faces refer to the library, so they are declared after it and destroyed first.
+  // Fonts refer to the library and sizes to their font, so each is declared after what it
+  // refers to and destroyed first.
   std::unique_ptr<FT_LibraryRec_, LibraryCloser> library_;
   FontResolver resolver_;
+  std::map<FontFile, std::unique_ptr<OpenFont>> fonts_;
   std::map<std::tuple<FontFile, int>, std::unique_ptr<SizedFace>> faces_;
 };
 
@@ -74,14 +78,8 @@ void FontEngine::Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::s
   int pen = x;
   for (char32_t c : DecodeUtf8(utf8)) {
     const GlyphBitmap& glyph = face.Bitmap(c);
-    const int left = pen + glyph.left;
-    const int top = baseline - glyph.top;
-    for (int row = 0; row < glyph.rows; ++row) {
-      const std::uint8_t* coverage = glyph.coverage.data() + std::ptrdiff_t(row) * glyph.width;
-      for (int col = 0; col < glyph.width; ++col) {
-        canvas.BlendPixel(left + col, top + row, color, coverage[col]);
-      }
-    }
+    canvas.BlendMask(pen + glyph.left, baseline - glyph.top, glyph.width, glyph.rows,
+                     glyph.coverage.data(), color);
     pen += face.Advance(c);
   }
   auto stroke = [&](Stroke s) {

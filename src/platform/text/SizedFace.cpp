@@ -1,5 +1,6 @@
 #include "platform/text/SizedFace.h"
 
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <fcntl.h>
@@ -40,8 +41,8 @@ void CloseFont(FT_Stream stream) {
 
 }  // namespace
 
-SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight)
-    : stream_(std::make_unique<FT_StreamRec>()) {
+OpenFont::OpenFont(FT_Library library, const FontFile& file)
+    : path_(file.path), stream_(std::make_unique<FT_StreamRec>()) {
   const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {
@@ -63,8 +64,17 @@ SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight)
   face_.reset(face);
   if (!FT_IS_SCALABLE(face))
     throw std::runtime_error("Font file " + file.path + " is not scalable");
+}
+
+SizedFace::SizedFace(const OpenFont& font, int pixelHeight) : face_(font.Face()) {
+  FT_Face face = face_;
+  if (FT_Error error = FT_New_Size(face, &size_)) {
+    throw std::runtime_error("Cannot size font file " + font.Path() + ": " + Describe(error));
+  }
+  FT_Activate_Size(size_);
   if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, pixelHeight)) {
-    throw std::runtime_error("Cannot size font file " + file.path + " to " +
+    FT_Done_Size(size_);
+    throw std::runtime_error("Cannot size font file " + font.Path() + " to " +
                              std::to_string(pixelHeight) + " px: " + Describe(error));
   }
 
@@ -96,20 +106,26 @@ SizedFace::SizedFace(FT_Library library, const FontFile& file, int pixelHeight)
   strikeout_.offset = -roundScaled(strikeTop);
 }
 
+SizedFace::~SizedFace() { FT_Done_Size(size_); }
+
 int SizedFace::Advance(char32_t codepoint) { return Load(codepoint).advance; }
+
+void SizedFace::LoadIntoSlot(FT_UInt index, FT_Int32 flags, const char* what) {
+  FT_Activate_Size(size_);
+  if (FT_Error error = FT_Load_Glyph(face_, index, flags)) {
+    throw std::runtime_error(std::string("Cannot ") + what + " a glyph of " + face_->family_name +
+                             ": " + Describe(error));
+  }
+}
 
 const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) {
   Glyph& glyph = Load(codepoint);
   if (glyph.bitmap) return *glyph.bitmap;
-  FT_Face face = face_.get();
-  const FT_UInt index = FT_Get_Char_Index(face, codepoint);
-  if (FT_Error error = FT_Load_Glyph(face, index, kLoadFlags | FT_LOAD_RENDER)) {
-    throw std::runtime_error("Cannot render a glyph of " + std::string(face->family_name) + ": " +
-                             Describe(error));
-  }
-  const FT_Bitmap& source = face->glyph->bitmap;
-  GlyphBitmap bitmap{face->glyph->bitmap_left,
-                     face->glyph->bitmap_top,
+  LoadIntoSlot(FT_Get_Char_Index(face_, codepoint), kLoadFlags | FT_LOAD_RENDER, "render");
+  const FT_GlyphSlot slot = face_->glyph;
+  const FT_Bitmap& source = slot->bitmap;
+  GlyphBitmap bitmap{slot->bitmap_left,
+                     slot->bitmap_top,
                      static_cast<int>(source.width),
                      static_cast<int>(source.rows),
                      {}};
@@ -123,16 +139,12 @@ const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) {
 }
 
 SizedFace::Glyph& SizedFace::Load(char32_t codepoint) {
-  FT_Face face = face_.get();
-  const FT_UInt index = FT_Get_Char_Index(face, codepoint);
+  const FT_UInt index = FT_Get_Char_Index(face_, codepoint);
   auto it = glyphs_.find(index);
   if (it != glyphs_.end()) return it->second;
-  if (FT_Error error = FT_Load_Glyph(face, index, kLoadFlags)) {
-    throw std::runtime_error("Cannot load a glyph of " + std::string(face->family_name) + ": " +
-                             Describe(error));
-  }
+  LoadIntoSlot(index, kLoadFlags, "load");
   // The hinted advance, already whole pixels: what the Windows rasterizer summed.
-  Glyph glyph{static_cast<int>((face->glyph->advance.x + 32) >> 6), std::nullopt};
+  Glyph glyph{static_cast<int>((face_->glyph->advance.x + 32) >> 6), std::nullopt};
   return glyphs_.emplace(index, std::move(glyph)).first->second;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +29,33 @@ struct Stroke {
   int thickness = 1;
 };
 
-// One font file at one em size in pixels, hinted the way the labels were measured on Windows:
-// cell metrics from the OS/2 Windows ascent/descent, glyph advances and bitmaps cached per glyph.
+// One font file, open. Its sizes share its tables and the descriptor it is read through.
+class OpenFont {
+ public:
+  OpenFont(FT_Library library, const FontFile& file);
+
+  FT_Face Face() const { return face_.get(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct FaceCloser {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+  };
+
+  std::string path_;
+  std::unique_ptr<FT_StreamRec> stream_;  // the face reads through it: it goes after the face
+  std::unique_ptr<FT_FaceRec, FaceCloser> face_;
+};
+
+// One font at one em size in pixels, hinted the way the labels were measured on Windows: cell
+// metrics from the OS/2 Windows ascent/descent, glyph advances and bitmaps cached per glyph. It
+// must go before its font.
 class SizedFace {
  public:
-  SizedFace(FT_Library library, const FontFile& file, int pixelHeight);
+  SizedFace(const OpenFont& font, int pixelHeight);
+  ~SizedFace();
+  SizedFace(const SizedFace&) = delete;
+  SizedFace& operator=(const SizedFace&) = delete;
 
   int Ascent() const { return ascent_; }
   int Height() const { return ascent_ + descent_; }
@@ -44,17 +67,16 @@ class SizedFace {
   const GlyphBitmap& Bitmap(char32_t codepoint);
 
  private:
-  struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-  };
   struct Glyph {
     int advance = 0;
     std::optional<GlyphBitmap> bitmap;
   };
   Glyph& Load(char32_t codepoint);
+  // The face's glyph slot loaded with `flags` at this size.
+  void LoadIntoSlot(FT_UInt index, FT_Int32 flags, const char* what);
 
-  std::unique_ptr<FT_StreamRec> stream_;  // the face reads through it: it goes after the face
-  std::unique_ptr<FT_FaceRec, FaceCloser> face_;
+  FT_Face face_ = nullptr;
+  FT_Size size_ = nullptr;
   int ascent_ = 0;
   int descent_ = 0;
   Stroke underline_;
