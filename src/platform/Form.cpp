@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -182,9 +183,26 @@ void TForm::PaintInvalid() {
   if (invalid_.empty() || !visible_ || !peer_) return;
   std::vector<TRect> areas = std::move(invalid_);
   invalid_.clear();
-  Canvas canvas = peer_->Surface();
-  for (const TRect& area : areas) PaintArea(canvas, area);
-  peer_->Present(areas);
+  // Where no control shows, the window system puts the form's colour up itself: a form of one
+  // colour, like the dark cover, then costs its pixels neither in painting nor in memory.
+  std::vector<TRect> painted;
+  std::optional<Canvas> canvas;
+  for (const TRect& area : areas) {
+    if (!HasControlIn(area)) {
+      peer_->Fill(area, ColorToPixel(color_));
+      continue;
+    }
+    if (!canvas) canvas = peer_->Surface();
+    PaintArea(*canvas, area);
+    painted.push_back(area);
+  }
+  if (!painted.empty()) peer_->Present(painted);
+}
+
+bool TForm::HasControlIn(const TRect& area) const {
+  return std::any_of(Controls().begin(), Controls().end(), [&](const TControl* c) {
+    return c->Visible() && !c->BoundsRect().Intersect(area).Empty();
+  });
 }
 
 void TForm::PaintTo(Canvas& canvas) const { PaintArea(canvas, ClientRect()); }

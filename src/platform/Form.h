@@ -103,6 +103,8 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   std::vector<TControl*> FocusCycle() const;
   void CycleFocus();
   void PaintArea(Canvas& canvas, const TRect& area) const;
+  // Whether a visible control shows in `area` (client coordinates).
+  bool HasControlIn(const TRect& area) const;
 
   TApplication& application_;
   std::unique_ptr<WindowPeer> peer_;

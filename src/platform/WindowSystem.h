@@ -55,6 +55,9 @@ class WindowPeer {
   virtual Canvas Surface() = 0;
   // Puts the given parts of the surface on the screen, all at once.
   virtual void Present(const std::vector<TRect>& rects) = 0;
+  // Puts one colour on part of the client area, without drawing it on the surface first: the
+  // surface there may keep what it had, so what is presented there later must be painted whole.
+  virtual void Fill(const TRect& rect, Pixel pixel) = 0;
 };
 
 class WindowSystem {

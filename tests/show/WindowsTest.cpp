@@ -192,6 +192,18 @@ TEST(Windows, ATickRepaintsOnlyWhatChanged) {
   EXPECT_LT(area, 481 * 372 / 4);
 }
 
+// The dark cover has no controls: the window system puts its colour up, and the form paints and
+// presents none of its 1024 × 750 pixels itself.
+TEST(Windows, TheDarkCoverIsFilledNotPainted) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.RunTo(30.5);
+  const HeadlessWindow& window = show.WindowOf(*Black);
+  EXPECT_EQ(window.Presents(), 0);
+  EXPECT_EQ(std::count(window.Pixels().begin(), window.Pixels().end(), MakePixel(64, 64, 64)),
+            1024 * 750);
+}
+
 // A form's snapshot as written to a PNG file and read back.
 struct Picture {
   int width = 0;

@@ -42,6 +42,9 @@ void HeadlessWindow::Present(const std::vector<TRect>& rects) {
   lastPresented_ = rects;
 }
 
+// The surface is the screen here.
+void HeadlessWindow::Fill(const TRect& rect, Pixel pixel) { Surface().FillRect(rect, pixel); }
+
 std::unique_ptr<WindowPeer> HeadlessWindowSystem::CreateWindow(const WindowParams& params,
                                                                WindowEventSink& sink) {
   return std::make_unique<HeadlessWindow>(*this, params, sink);

@@ -25,6 +25,7 @@ class HeadlessWindow final : public WindowPeer {
   void BringToFront() override;
   Canvas Surface() override;
   void Present(const std::vector<TRect>& rects) override;
+  void Fill(const TRect& rect, Pixel pixel) override;
 
   const WindowParams& Params() const { return params_; }
   bool Mapped() const { return mapped_; }

@@ -8,12 +8,67 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
 namespace fw {
+
+// The font file as FreeType reads it.
+class FontStream {
+ public:
+  explicit FontStream(int fd) : fd_(fd) {}
+  ~FontStream() { Close(); }
+  FontStream(const FontStream&) = delete;
+  FontStream& operator=(const FontStream&) = delete;
+
+  FT_StreamRec& Record() { return record_; }
+
+  // Up to `count` bytes at `offset` into `into`; returns how many there were.
+  unsigned long Read(unsigned long offset, unsigned char* into, unsigned long count) {
+    const unsigned long start = offset / kBlock * kBlock;
+    if (count > kBlock / 2 || offset + count > start + kBlock) return ReadFile(offset, into, count);
+    Block* block = std::find_if(blocks_.begin(), blocks_.end(),
+                                [&](const Block& b) { return b.size && b.start == start; });
+    if (block == blocks_.end()) {
+      block = &blocks_[next_];
+      next_ = (next_ + 1) % blocks_.size();
+      block->start = start;
+      block->size = 0;
+      block->size = ReadFile(start, block->bytes.data(), kBlock);
+    }
+    if (offset >= start + block->size) return 0;
+    const unsigned long n = std::min(count, start + block->size - offset);
+    std::copy_n(block->bytes.data() + (offset - start), n, into);
+    return n;
+  }
+
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  static constexpr unsigned long kBlock = 4096;
+  struct Block {
+    unsigned long start = 0;
+    unsigned long size = 0;  // 0: holds nothing
+    std::array<unsigned char, kBlock> bytes;
+  };
+
+  unsigned long ReadFile(unsigned long offset, unsigned char* into, unsigned long count) const {
+    const ssize_t n = pread(fd_, into, count, static_cast<off_t>(offset));
+    return n < 0 ? 0 : static_cast<unsigned long>(n);
+  }
+
+  int fd_;
+  FT_StreamRec record_{};
+  std::array<Block, 4> blocks_;
+  std::size_t next_ = 0;
+};
+
 namespace {
 
 // Hinted outlines only: an embedded bitmap strike would draw at its own metrics.
@@ -25,37 +80,36 @@ std::string Describe(FT_Error error) {
 }
 
 // FreeType reads the font through these rather than mapping the file: a mapped font becomes
-// resident in 64 KiB runs around every glyph touched, once for each size, while reading keeps
-// only the tables and glyphs FreeType asks for.
+// resident in 64 KiB runs around every glyph touched, while reading keeps only the tables and
+// glyphs FreeType asks for. It asks for a glyph's metrics and outline a few bytes at a time, so
+// small reads are served from a few blocks kept of the file.
 unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                        unsigned long count) {
+  auto& font = *static_cast<FontStream*>(stream->descriptor.pointer);
   if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: 0 is success
-  const ssize_t n = pread(stream->descriptor.value, buffer, count, static_cast<off_t>(offset));
-  return n < 0 ? 0 : static_cast<unsigned long>(n);
+  return font.Read(offset, buffer, count);
 }
 
-void CloseFont(FT_Stream stream) {
-  close(static_cast<int>(stream->descriptor.value));
-  stream->descriptor.value = -1;
-}
+void CloseFont(FT_Stream stream) { static_cast<FontStream*>(stream->descriptor.pointer)->Close(); }
 
 }  // namespace
 
-OpenFont::OpenFont(FT_Library library, const FontFile& file)
-    : path_(file.path), stream_(std::make_unique<FT_StreamRec>()) {
+OpenFont::OpenFont(FT_Library library, const FontFile& file) : path_(file.path) {
   const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {
     if (fd >= 0) close(fd);
     throw std::runtime_error("Cannot open font file " + file.path);
   }
-  stream_->descriptor.value = fd;
-  stream_->size = static_cast<unsigned long>(info.st_size);
-  stream_->read = ReadFont;
-  stream_->close = CloseFont;
+  stream_ = std::make_unique<FontStream>(fd);
+  FT_StreamRec& record = stream_->Record();
+  record.descriptor.pointer = stream_.get();
+  record.size = static_cast<unsigned long>(info.st_size);
+  record.read = ReadFont;
+  record.close = CloseFont;
   FT_Open_Args args{};
   args.flags = FT_OPEN_STREAM;
-  args.stream = stream_.get();
+  args.stream = &record;
   FT_Face face = nullptr;
   // On failure FreeType has closed the stream already.
   if (FT_Error error = FT_Open_Face(library, &args, file.index, &face)) {
@@ -65,6 +119,8 @@ OpenFont::OpenFont(FT_Library library, const FontFile& file)
   if (!FT_IS_SCALABLE(face))
     throw std::runtime_error("Font file " + file.path + " is not scalable");
 }
+
+OpenFont::~OpenFont() = default;
 
 SizedFace::SizedFace(const OpenFont& font, int pixelHeight) : face_(font.Face()) {
   FT_Face face = face_;

@@ -29,10 +29,15 @@ struct Stroke {
   int thickness = 1;
 };
 
+class FontStream;
+
 // One font file, open. Its sizes share its tables and the descriptor it is read through.
 class OpenFont {
  public:
   OpenFont(FT_Library library, const FontFile& file);
+  ~OpenFont();
+  OpenFont(const OpenFont&) = delete;
+  OpenFont& operator=(const OpenFont&) = delete;
 
   FT_Face Face() const { return face_.get(); }
   const std::string& Path() const { return path_; }
@@ -43,7 +48,7 @@ class OpenFont {
   };
 
   std::string path_;
-  std::unique_ptr<FT_StreamRec> stream_;  // the face reads through it: it goes after the face
+  std::unique_ptr<FontStream> stream_;  // the face reads through it: it goes after the face
   std::unique_ptr<FT_FaceRec, FaceCloser> face_;
 };
 

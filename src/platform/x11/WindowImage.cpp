@@ -148,4 +148,13 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
   XFlush(connection_.Display());
 }
 
+void WindowImage::Fill(const TRect& rect, Pixel pixel) {
+  if (rect.Empty()) return;
+  // The visual is 24-bit TrueColor in our own pixels' layout, so a pixel is its own value.
+  XSetForeground(connection_.Display(), gc_, pixel);
+  XFillRectangle(connection_.Display(), window_, gc_, rect.left, rect.top,
+                 static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()));
+  XFlush(connection_.Display());
+}
+
 }  // namespace fw

@@ -25,6 +25,8 @@ class WindowImage {
   Canvas Pixels(int width, int height);
   // Puts those parts of the image on the window.
   void Put(const std::vector<TRect>& rects);
+  // Has the server fill part of the window, leaving the image as it is.
+  void Fill(const TRect& rect, Pixel pixel);
 
  private:
   struct Buffer;  // the image of one size, and its memory

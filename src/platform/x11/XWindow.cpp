@@ -194,6 +194,8 @@ Canvas XWindow::Surface() { return image_.Pixels(width_, height_); }
 
 void XWindow::Present(const std::vector<TRect>& rects) { image_.Put(rects); }
 
+void XWindow::Fill(const TRect& rect, Pixel pixel) { image_.Fill(rect, pixel); }
+
 void XWindow::ReadFrameExtents() {
   extents_ = {0, 0};
   Atom type = 0;

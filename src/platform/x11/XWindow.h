@@ -28,6 +28,7 @@ class XWindow final : public WindowPeer {
   void BringToFront() override;
   Canvas Surface() override;
   void Present(const std::vector<TRect>& rects) override;
+  void Fill(const TRect& rect, Pixel pixel) override;
 
   // An event the display delivered for this window.
   void Handle(const XEvent& event);
