@@ -195,13 +195,12 @@ const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) {
 }
 
 SizedFace::Glyph& SizedFace::Load(char32_t codepoint) {
-  const FT_UInt index = FT_Get_Char_Index(face_, codepoint);
-  auto it = glyphs_.find(index);
+  auto it = glyphs_.find(codepoint);
   if (it != glyphs_.end()) return it->second;
-  LoadIntoSlot(index, kLoadFlags, "load");
+  LoadIntoSlot(FT_Get_Char_Index(face_, codepoint), kLoadFlags, "load");
   // The hinted advance, already whole pixels: what the Windows rasterizer summed.
   Glyph glyph{static_cast<int>((face_->glyph->advance.x + 32) >> 6), std::nullopt};
-  return glyphs_.emplace(index, std::move(glyph)).first->second;
+  return glyphs_.emplace(codepoint, std::move(glyph)).first->second;
 }
 
 }  // namespace fw

@@ -86,7 +86,7 @@ class SizedFace {
   int descent_ = 0;
   Stroke underline_;
   Stroke strikeout_;
-  std::unordered_map<FT_UInt, Glyph> glyphs_;
+  std::unordered_map<char32_t, Glyph> glyphs_;  // by codepoint: a lookup costs no cmap search
 };
 
 }  // namespace fw

@@ -35,7 +35,9 @@ struct WindowImage::Buffer {
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
   std::vector<Pixel> memory;  // when not shared
-  bool putPending = false;    // the server may not yet have read a shared put
+  // The request that put the shared memory last: drawing waits until the server has done it.
+  // Each shared put asks for a completion event, whose arrival says so without a round trip.
+  unsigned long lastPut = 0;
 };
 
 namespace {
@@ -121,11 +123,12 @@ Canvas WindowImage::Pixels(int width, int height) {
     }
     if (!buffer_) buffer_ = LocalBuffer(connection_, width, height);
   }
-  if (buffer_->putPending) {
+  ::Display* display = connection_.Display();
+  if (buffer_->lastPut && LastKnownRequestProcessed(display) < buffer_->lastPut) {
     // Drawing now would show in a put the server has not done yet.
-    XSync(connection_.Display(), False);
-    buffer_->putPending = false;
+    XSync(display, False);
   }
+  buffer_->lastPut = 0;
   XImage* image = buffer_->image;
   return Canvas(reinterpret_cast<Pixel*>(image->data), width, height, image->bytes_per_line / 4);
 }
@@ -137,14 +140,14 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
   for (const TRect& rect : rects) {
     const TRect r = rect.Intersect(bounds);
     if (r.Empty()) continue;
-    if (buffer_->Shared())
+    if (buffer_->Shared()) {
+      buffer_->lastPut = NextRequest(connection_.Display());
       XShmPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top,
-                   r.Width(), r.Height(), False);
-    else
+                   r.Width(), r.Height(), True);
+    } else
       XPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top, r.Width(),
                 r.Height());
   }
-  buffer_->putPending = buffer_->Shared();
   XFlush(connection_.Display());
 }
 
