@@ -166,40 +166,34 @@ SizedFace::~SizedFace() { FT_Done_Size(size_); }
 
 int SizedFace::Advance(char32_t codepoint) { return Load(codepoint).advance; }
 
-void SizedFace::LoadIntoSlot(FT_UInt index, FT_Int32 flags, const char* what) {
-  FT_Activate_Size(size_);
-  if (FT_Error error = FT_Load_Glyph(face_, index, flags)) {
-    throw std::runtime_error(std::string("Cannot ") + what + " a glyph of " + face_->family_name +
-                             ": " + Describe(error));
-  }
-}
+const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) { return Load(codepoint).bitmap; }
 
-const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) {
-  Glyph& glyph = Load(codepoint);
-  if (glyph.bitmap) return *glyph.bitmap;
-  LoadIntoSlot(FT_Get_Char_Index(face_, codepoint), kLoadFlags | FT_LOAD_RENDER, "render");
+// Measured and rendered in one load: nearly every glyph measured is drawn, and hinting it a second
+// time would cost as much again.
+SizedFace::Glyph& SizedFace::Load(char32_t codepoint) {
+  auto it = glyphs_.find(codepoint);
+  if (it != glyphs_.end()) return it->second;
+  FT_Activate_Size(size_);
+  if (FT_Error error =
+          FT_Load_Glyph(face_, FT_Get_Char_Index(face_, codepoint), kLoadFlags | FT_LOAD_RENDER)) {
+    throw std::runtime_error(std::string("Cannot render a glyph of ") + face_->family_name + ": " +
+                             Describe(error));
+  }
   const FT_GlyphSlot slot = face_->glyph;
   const FT_Bitmap& source = slot->bitmap;
-  GlyphBitmap bitmap{slot->bitmap_left,
-                     slot->bitmap_top,
-                     static_cast<int>(source.width),
-                     static_cast<int>(source.rows),
-                     {}};
+  // The hinted advance, already whole pixels: what the Windows rasterizer summed.
+  Glyph glyph{static_cast<int>((slot->advance.x + 32) >> 6),
+              {slot->bitmap_left,
+               slot->bitmap_top,
+               static_cast<int>(source.width),
+               static_cast<int>(source.rows),
+               {}}};
+  GlyphBitmap& bitmap = glyph.bitmap;
   bitmap.coverage.resize(std::size_t(bitmap.width) * bitmap.rows);
   for (int row = 0; row < bitmap.rows; ++row) {
     const unsigned char* line = source.buffer + std::ptrdiff_t(row) * source.pitch;
     std::copy_n(line, bitmap.width, bitmap.coverage.begin() + std::ptrdiff_t(row) * bitmap.width);
   }
-  glyph.bitmap = std::move(bitmap);
-  return *glyph.bitmap;
-}
-
-SizedFace::Glyph& SizedFace::Load(char32_t codepoint) {
-  auto it = glyphs_.find(codepoint);
-  if (it != glyphs_.end()) return it->second;
-  LoadIntoSlot(FT_Get_Char_Index(face_, codepoint), kLoadFlags, "load");
-  // The hinted advance, already whole pixels: what the Windows rasterizer summed.
-  Glyph glyph{static_cast<int>((face_->glyph->advance.x + 32) >> 6), std::nullopt};
   return glyphs_.emplace(codepoint, std::move(glyph)).first->second;
 }
 

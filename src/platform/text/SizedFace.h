@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,11 +73,9 @@ class SizedFace {
  private:
   struct Glyph {
     int advance = 0;
-    std::optional<GlyphBitmap> bitmap;
+    GlyphBitmap bitmap;
   };
   Glyph& Load(char32_t codepoint);
-  // The face's glyph slot loaded with `flags` at this size.
-  void LoadIntoSlot(FT_UInt index, FT_Int32 flags, const char* what);
 
   FT_Face face_ = nullptr;
   FT_Size size_ = nullptr;

@@ -42,6 +42,9 @@ struct WindowImage::Buffer {
 
 namespace {
 
+// A caption or a count; a whole window is far more.
+constexpr std::size_t kSmallPutPixels = 16 * 1024;
+
 int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
@@ -140,13 +143,17 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
   for (const TRect& rect : rects) {
     const TRect r = rect.Intersect(bounds);
     if (r.Empty()) continue;
-    if (buffer_->Shared()) {
+    // A small part goes over the connection: it costs less than having the server say when it
+    // is done reading the shared memory, which drawing there next would have to wait for.
+    const bool large = std::size_t(r.Width()) * std::size_t(r.Height()) > kSmallPutPixels;
+    if (buffer_->Shared() && large) {
       buffer_->lastPut = NextRequest(connection_.Display());
       XShmPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top,
                    r.Width(), r.Height(), True);
-    } else
+    } else {
       XPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top, r.Width(),
                 r.Height());
+    }
   }
   XFlush(connection_.Display());
 }
