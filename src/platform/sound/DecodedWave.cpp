@@ -31,15 +31,6 @@ DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data)
   };
   DecodedWave wave;
   if (frames == 0) return wave;
-  if (format.rate == kOutputRate) {
-    // Nothing to resample: each frame is taken as it is.
-    wave.samples.resize(frames * kOutputChannels);
-    for (std::size_t i = 0; i < frames; ++i) {
-      for (int c = 0; c < kOutputChannels; ++c)
-        wave.samples[i * kOutputChannels + c] = source(i, c);
-    }
-    return wave;
-  }
   const auto rate = static_cast<std::uint64_t>(format.rate);
   const std::uint64_t out = (frames * kOutputRate + rate - 1) / rate;
   wave.samples.resize(out * kOutputChannels);

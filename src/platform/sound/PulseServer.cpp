@@ -15,6 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSocket = "native";
+// What separates the entries of a server list.
+constexpr const char* kListSpaces = " \t\n";
 constexpr const char* kSystemSocket = "/run/pulse/native";
 
 std::optional<fs::path> Variable(const char* name) {
@@ -61,10 +63,10 @@ std::vector<fs::path> UserSockets() {
 bool OnlyMissingSockets(std::string_view list) {
   bool any = false;
   while (!list.empty()) {
-    const std::size_t start = list.find_first_not_of(" \t\n");
+    const std::size_t start = list.find_first_not_of(kListSpaces);
     if (start == std::string_view::npos) break;
     list.remove_prefix(start);
-    const std::size_t end = std::min(list.find_first_of(" \t\n"), list.size());
+    const std::size_t end = std::min(list.find_first_of(kListSpaces), list.size());
     std::string_view entry = list.substr(0, end);
     list.remove_prefix(end);
     if (entry.starts_with("unix:")) entry.remove_prefix(5);
@@ -86,7 +88,7 @@ std::optional<std::string> PulseServers() {
   std::optional<std::string> servers;
   for (const fs::path& socket : sockets) {
     if (!IsSocket(socket)) continue;
-    if (socket.string().find_first_of(" \t\n") != std::string::npos) return "";
+    if (socket.string().find_first_of(kListSpaces) != std::string::npos) return "";
     servers = servers ? *servers + " unix:" + socket.string() : "unix:" + socket.string();
   }
   return servers;
