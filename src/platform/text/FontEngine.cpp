@@ -65,7 +65,7 @@ void FontEngine::Preload() { impl_->Preload(); }
 TextExtent FontEngine::Measure(const FontSpec& font, std::string_view utf8) {
   SizedFace& face = impl_->Face(font);
   int width = 0;
-  for (char32_t c : DecodeUtf8(utf8)) width += face.Advance(c);
+  for (char32_t c : DecodeUtf8(utf8)) width += face.GlyphOf(c).advance;
   return {width, face.Height()};
 }
 
@@ -77,10 +77,11 @@ void FontEngine::Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::s
   const int baseline = y + face.Ascent();
   int pen = x;
   for (char32_t c : DecodeUtf8(utf8)) {
-    const GlyphBitmap& glyph = face.Bitmap(c);
-    canvas.BlendMask(pen + glyph.left, baseline - glyph.top, glyph.width, glyph.rows,
-                     glyph.coverage.data(), color);
-    pen += face.Advance(c);
+    const SizedFace::Glyph& glyph = face.GlyphOf(c);
+    const GlyphBitmap& bitmap = glyph.bitmap;
+    canvas.BlendMask(pen + bitmap.left, baseline - bitmap.top, bitmap.width, bitmap.rows,
+                     bitmap.coverage.data(), color);
+    pen += glyph.advance;
   }
   auto stroke = [&](Stroke s) {
     canvas.FillRect({x, baseline + s.offset, pen, baseline + s.offset + s.thickness}, color);

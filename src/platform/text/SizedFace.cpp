@@ -36,7 +36,6 @@ class FontStream {
       block = &blocks_[next_];
       next_ = (next_ + 1) % blocks_.size();
       block->start = start;
-      block->size = 0;
       block->size = ReadFile(start, block->bytes.data(), kBlock);
     }
     if (offset >= start + block->size) return 0;
@@ -164,13 +163,9 @@ SizedFace::SizedFace(const OpenFont& font, int pixelHeight) : face_(font.Face())
 
 SizedFace::~SizedFace() { FT_Done_Size(size_); }
 
-int SizedFace::Advance(char32_t codepoint) { return Load(codepoint).advance; }
-
-const GlyphBitmap& SizedFace::Bitmap(char32_t codepoint) { return Load(codepoint).bitmap; }
-
 // Measured and rendered in one load: nearly every glyph measured is drawn, and hinting it a second
 // time would cost as much again.
-SizedFace::Glyph& SizedFace::Load(char32_t codepoint) {
+const SizedFace::Glyph& SizedFace::GlyphOf(char32_t codepoint) {
   auto it = glyphs_.find(codepoint);
   if (it != glyphs_.end()) return it->second;
   FT_Activate_Size(size_);

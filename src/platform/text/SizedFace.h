@@ -66,17 +66,14 @@ class SizedFace {
   Stroke Underline() const { return underline_; }
   Stroke Strikeout() const { return strikeout_; }
 
-  // Codepoints the face lacks use its .notdef glyph.
-  int Advance(char32_t codepoint);
-  const GlyphBitmap& Bitmap(char32_t codepoint);
-
- private:
   struct Glyph {
-    int advance = 0;
+    int advance = 0;  // hinted, in whole pixels
     GlyphBitmap bitmap;
   };
-  Glyph& Load(char32_t codepoint);
+  // Codepoints the face lacks use its .notdef glyph.
+  const Glyph& GlyphOf(char32_t codepoint);
 
+ private:
   FT_Face face_ = nullptr;
   FT_Size size_ = nullptr;
   int ascent_ = 0;
