@@ -45,8 +45,6 @@ namespace {
 // A caption or a count; a whole window is far more.
 constexpr std::size_t kSmallPutPixels = 16 * 1024;
 
-int IgnoreErrors(::Display*, XErrorEvent*) { return 0; }
-
 }  // namespace
 
 // Memory the server reads the image from directly, or null where it will not attach it: a
@@ -71,19 +69,11 @@ std::unique_ptr<WindowImage::Buffer> WindowImage::SharedBuffer(XConnection& x, i
   shm.shmid = id;
   shm.shmaddr = image->data = static_cast<char*>(memory);
   shm.readOnly = False;
-  // Only the attach may fail quietly, so earlier errors reach the usual handler first. The
-  // server attaching the segment is what counts: a remote one may attach another of that id.
-  XSync(display, False);
-  XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
-  XShmAttach(display, &shm);
-  XSync(display, False);
+  // The server attaching the segment is what counts: a remote one may attach another of that id.
+  const bool refused = x.Errors().Tolerate([&] { XShmAttach(display, &shm); });
   shmid_ds status{};
-  const bool attached = shmctl(id, IPC_STAT, &status) == 0 && status.shm_nattch >= 2;
-  if (!attached) {
-    XShmDetach(display, &shm);
-    XSync(display, False);
-  }
-  XSetErrorHandler(previous);
+  const bool attached = !refused && shmctl(id, IPC_STAT, &status) == 0 && status.shm_nattch >= 2;
+  if (!attached) x.Errors().Tolerate([&] { XShmDetach(display, &shm); });
   // The segment goes once both sides let go of it, however the program ends.
   shmctl(id, IPC_RMID, nullptr);
   if (attached) return buffer;

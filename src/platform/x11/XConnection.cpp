@@ -62,6 +62,8 @@ XAtoms Intern(::Display* display) {
 
 XConnection::XConnection() : display_(Open()) {
   ::Display* display = display_.get();
+  errors_ = std::make_unique<XErrors>(
+      display, [this](unsigned long window) { return windows_.count(window) > 0; });
   // Losing the display (the X server ended or was killed) ends the program at once with status 1
   // and a message of ours on stderr; nothing can be shown any more, and nothing is left to save.
   XSetIOErrorHandler([](::Display* lost) -> int {
@@ -80,7 +82,12 @@ XConnection::XConnection() : display_(Open()) {
   // A held key repeats as presses alone, not as releases and presses, so a held Space is not a
   // stream of clicks.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
+  XSync(display, False);
+  errors_->Raise();
 }
+
+// The display goes first: closing it reads the last errors, which still have somewhere to go.
+XConnection::~XConnection() { display_.reset(); }
 
 Time XConnection::ServerTime(Window window) {
   XChangeProperty(Display(), window, atoms_.timestamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
@@ -88,21 +95,28 @@ Time XConnection::ServerTime(Window window) {
     Window window;
     Atom atom;
   } wanted{window, atoms_.timestamp};
+  // The notice of the change comes before the answer to the round trip, unless the window is
+  // gone (another client destroyed it): then there is no time to be had, and none is given.
+  XSync(Display(), False);
   XEvent event;
-  XIfEvent(
-      Display(), &event,
-      [](::Display*, XEvent* e, XPointer arg) -> Bool {
-        const auto* w = reinterpret_cast<const Wanted*>(arg);
-        return e->type == PropertyNotify && e->xproperty.window == w->window &&
-               e->xproperty.atom == w->atom;
-      },
-      reinterpret_cast<XPointer>(&wanted));
+  if (!XCheckIfEvent(
+          Display(), &event,
+          [](::Display*, XEvent* e, XPointer arg) -> Bool {
+            const auto* w = reinterpret_cast<const Wanted*>(arg);
+            return e->type == PropertyNotify && e->xproperty.window == w->window &&
+                   e->xproperty.atom == w->atom;
+          },
+          reinterpret_cast<XPointer>(&wanted)))
+    return CurrentTime;
   return event.xproperty.time;
 }
 
 void XConnection::Wait(std::optional<std::chrono::nanoseconds> timeout) {
-  // Xlib may hold events it read while we were drawing; then there is nothing to wait for.
-  if (XEventsQueued(Display(), QueuedAfterFlush) > 0) return;
+  // Xlib may hold events it read while we were drawing; then there is nothing to wait for. An
+  // error it read meanwhile ends the wait before it begins.
+  const bool queued = XEventsQueued(Display(), QueuedAfterFlush) > 0;
+  errors_->Raise();
+  if (queued) return;
   pollfd fd{ConnectionNumber(Display()), POLLIN, 0};
   if (!timeout) {
     while (poll(&fd, 1, -1) < 0 && errno == EINTR) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/x11/XErrors.h"
+
 namespace fw {
 
 class XWindow;
@@ -25,6 +27,9 @@ class XConnection {
   // Throws std::runtime_error when there is no display, or its screen cannot show our 32-bit
   // XRGB pixels as they are.
   XConnection();
+  ~XConnection();
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
 
   ::Display* Display() const { return display_.get(); }
   int Screen() const { return screen_; }
@@ -38,12 +43,16 @@ class XConnection {
   void SharedMemoryFailed() { sharedMemory_ = false; }
 
   // The server's time now, from a property change on `window`, which must select property
-  // events. The server answers at once: this waits for it, never for the window manager.
+  // events. The server answers at once: this waits for it (a round trip), never for the window
+  // manager. CurrentTime when the window is gone.
   Time ServerTime(Window window);
 
   // Waits until the display has an event to read, or the timeout passes (none: for ever). Events
-  // Xlib has already read count as ready.
+  // Xlib has already read count as ready. Throws a protocol error that came in before it.
   void Wait(std::optional<std::chrono::nanoseconds> timeout);
+
+  // The protocol errors that are not known to be harmless: raised after the calls that read them.
+  XErrors& Errors() { return *errors_; }
 
   void Register(Window window, XWindow& peer) { windows_[window] = &peer; }
   void Unregister(Window window) { windows_.erase(window); }
@@ -55,6 +64,7 @@ class XConnection {
   };
 
   std::unique_ptr<::Display, Closer> display_;
+  std::unique_ptr<XErrors> errors_;
   int screen_;
   Window root_;
   ::Visual* visual_;

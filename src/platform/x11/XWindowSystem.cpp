@@ -35,6 +35,7 @@ void XWindowSystem::DispatchEvents() {
     // A window may be gone while its last events still wait.
     if (XWindow* window = connection_->Find(event.xany.window)) window->Handle(event);
   }
+  connection_->Errors().Raise();
 }
 
 TRect XWindowSystem::Screen() const {
