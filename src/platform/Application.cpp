@@ -86,11 +86,20 @@ void TApplication::ShowException(const std::exception& error) {
   modal_ = nullptr;
 }
 
-// Window events only, and only the form paints: the rest of the program may be what failed.
+// Window events only: no timer fires. The other forms repaint what is exposed of them, unless
+// painting them fails (it may be what failed): then they are left as they are, and the box stays.
 void TApplication::RunModal(TForm& form) {
   modal_ = &form;
   form.Show();
+  bool paintOthers = true;
   while (form.Visible()) {
+    if (paintOthers) {
+      try {
+        PaintForms();
+      } catch (const std::exception&) {
+        paintOthers = false;
+      }
+    }
     form.PaintInvalid();
     platform_.windows->WaitForEvents(std::nullopt);
     platform_.windows->DispatchEvents();

@@ -51,7 +51,8 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return mainForm_; }
 
   // Reports an error that ends the program: on stderr, and in a box until the user dismisses it.
-  // Behind the box nothing of the program runs: no timer fires, other forms take no input.
+  // Behind the box nothing of the program runs: no timer fires, other forms take no input and
+  // only repaint what is exposed of them.
   void ShowException(const std::exception& error);
   // The form that alone takes input while it is shown (the error box), if any.
   const TForm* ModalForm() const { return modal_; }

@@ -30,7 +30,7 @@ void TBitBtn::KeyDown(int key) {
   if (key == kKeySpace) {
     spaceHeld_ = true;
     SetDown(true);
-  } else if (key == kKeyEnter) {
+  } else if (key == kKeyEnter || (key == kKeyEscape && cancel_)) {
     Click();
   }
 }

@@ -5,7 +5,8 @@
 namespace fw {
 
 // A push button without a picture: raised face, centred caption in its own font. It takes the
-// focus, and is pressed by the mouse, or by Space or Enter while focused.
+// focus, and is pressed by the mouse, or by Space or Enter while focused; a cancel button also by
+// Escape.
 class TBitBtn : public TControl {
  public:
   explicit TBitBtn(TForm& form);
@@ -13,6 +14,7 @@ class TBitBtn : public TControl {
 
   bool CanFocus() const override { return Showing(); }
   bool Down() const { return down_; }
+  void SetCancel(bool cancel) { cancel_ = cancel; }
 
   void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
 
@@ -26,6 +28,7 @@ class TBitBtn : public TControl {
 
   bool down_ = false;
   bool spaceHeld_ = false;
+  bool cancel_ = false;
 };
 
 }  // namespace fw

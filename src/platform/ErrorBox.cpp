@@ -72,6 +72,8 @@ std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string
   TBitBtn& ok = box->Adopt(std::make_unique<TBitBtn>(*box));
   UseBoxFont(ok.Font());
   ok.SetCaption("OK");
+  // Escape dismisses it too, as it does every message box.
+  ok.SetCancel(true);
   ok.SetBounds((clientWidth - 75) / 2, y + kMargin, 75, 23);
   ok.OnClick = [form = box.get()](TObject*) { form->Close(); };
   ok.Loaded();

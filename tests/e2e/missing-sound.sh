@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A missing sound file, in a copy of the built tree: the program shows an error box and none of
 # its windows, names the file on stderr, and ends with status 1 once the box is dismissed: by a
-# click on OK with no window manager, or by Enter with openbox.
-#   missing-sound.sh ... FILE click|enter
+# click on OK with no window manager, or by Enter or Escape with openbox.
+#   missing-sound.sh ... FILE click|enter|escape
 source "$(dirname "$0")/lib.sh"
 MISSING=$5
 DISMISS_BY=$6
@@ -16,7 +16,7 @@ rm "$tree/$SOUNDS/$MISSING"
 
 case "$DISMISS_BY" in
   click) start_x --no-wm ;;
-  enter) start_x ;;
+  enter | escape) start_x ;;
 esac
 launch -- "$tree/bin/fakewipe"
 wait_event map fakewipe 10
@@ -28,10 +28,10 @@ case "$DISMISS_BY" in
     read -r width height _ <<<"$(size_and_state "$box" | tr x ' ')"
     click_at "$box" $((width / 2)) $((height - 16 - 12))
     ;;
-  enter)
+  enter | escape)
     xdotool windowactivate --sync "$box"
     sleep 0.3
-    xdotool key Return
+    if [ "$DISMISS_BY" == enter ]; then xdotool key Return; else xdotool key Escape; fi
     ;;
 esac
 wait_exit 2

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/Keys.h"
 #include "support/Show.h"
 
 namespace fw::test {
@@ -76,6 +77,74 @@ TEST(ErrorPolicy, AFailureInTheRunEndsTheProgramWithItsMessageAndNothingRunsBehi
     for (const auto& [window, mapped] : show.parts.windows->MapHistory())
       EXPECT_NE(window, &show.WindowOf(*Black)) << "the dark window came up behind the box";
   }
+}
+
+// The show's count fails at 1 s, and the box comes up in front.
+void FailTheCount() {
+  TitleOS->Timer2->OnTimer = [](TObject*) { throw std::runtime_error("Cannot count down"); };
+}
+
+HeadlessWindow& Front(Show& show) { return *show.parts.windows->Stacking().front(); }
+
+// The box goes the ways every desktop's message box goes: its close, OK by Enter or Space, and
+// Escape; the program then ends with 1.
+TEST(ErrorPolicy, TheBoxGoesByItsCloseEnterSpaceOrEscape) {
+  using Type = WindowEvent::Type;
+  struct Way {
+    const char* name;
+    std::vector<WindowEvent> events;
+  };
+  const Way ways[] = {
+      {"its close", {{Type::Close, {}}}},
+      {"Enter", {{Type::KeyDown, {}, kKeyEnter}, {Type::KeyUp, {}, kKeyEnter}}},
+      {"Space", {{Type::KeyDown, {}, kKeySpace}, {Type::KeyUp, {}, kKeySpace}}},
+      {"Escape", {{Type::KeyDown, {}, kKeyEscape}, {Type::KeyUp, {}, kKeyEscape}}},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Show show;
+    ASSERT_TRUE(show.Start()) << show.error;
+    FailTheCount();
+    std::string caption;
+    bool stayed = false;
+    show.At(2, [&] {
+      caption = Front(show).Params().caption;
+      for (const WindowEvent& event : way.events) show.parts.windows->Post(Front(show), event);
+    });
+    // Only a box that stayed is still there to see this.
+    show.At(3, [&] {
+      stayed = true;
+      show.parts.windows->Post(Front(show), {Type::Close, {}});
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(show.app->Run(), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(caption, "fakewipe");
+    EXPECT_FALSE(stayed) << "the box did not go";
+  }
+}
+
+// Behind the box the show's windows still repaint what is exposed of them (another window moved
+// away from over them: the server keeps nothing of what was there), though no timer of theirs
+// fires and they take no input.
+TEST(ErrorPolicy, TheWindowsBehindTheBoxRepaintWhatIsExposed) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  FailTheCount();
+  const HeadlessWindow& warning = show.WindowOf(*TitleOS);
+  int before = -1, after = -1;
+  show.At(2, [&] {
+    before = warning.Presents();
+    show.Post(*TitleOS, {WindowEvent::Type::Expose, {}});
+  });
+  show.At(3, [&] {
+    after = warning.Presents();
+    show.parts.windows->Post(Front(show), {WindowEvent::Type::Close, {}});
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(show.app->Run(), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(after, before + 1);
 }
 
 }  // namespace

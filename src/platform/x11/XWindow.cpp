@@ -49,6 +49,8 @@ int KeyOf(KeySym sym) {
       return kKeyEnter;
     case XK_space:
       return kKeySpace;
+    case XK_Escape:
+      return kKeyEscape;
     default:
       return 0;
   }
