@@ -93,13 +93,11 @@ mkdir -m 700 "$HOME"
 
 # Starts an Xvfb on a free display, with openbox if $1 is "openbox"; sets $display and $x_pid.
 start_x() {
-  local file=$work/displayfd.$RANDOM i
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
-  x_pid=$!
-  pids+=($x_pid)
-  for i in $(seq 300); do [ -s "$file" ] && break; sleep 0.1; done
-  display=:$(head -1 "$file")
-  [ "$display" != ":" ] || fail "Xvfb did not start"
+  local server i
+  exec {server}< <(exec "$repo/tests/tools/start-xvfb" --screen 1024x768x24)
+  pids+=($!)
+  read -r display x_pid <&"$server" || fail "Xvfb did not start"
+  exec {server}<&-
   if [ "$1" = openbox ]; then
     DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)

@@ -94,27 +94,11 @@ say "ldd: $(ldd /usr/bin/fakewipe | wc -l) shared libraries, none of SDL"
 say "desktop-file-validate"
 desktop-file-validate /usr/share/applications/fakewipe.desktop || fail "the desktop entry is not valid"
 
-# A private X server on the first free display from :100 on, clear of the developers' own.
-display=""
-for n in $(seq 100 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  : >"$tmp/displayfd"
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
-  xvfb=$!
-  # Xvfb writes its display number once it accepts clients, or exits if the display is taken.
-  for _ in $(seq 100); do
-    [ -s "$tmp/displayfd" ] || ! kill -0 $xvfb 2>/dev/null && break
-    sleep 0.05
-  done
-  if [ -s "$tmp/displayfd" ]; then
-    display=":$n"
-    pids+=("$xvfb")
-    break
-  fi
-  kill $xvfb 2>/dev/null || true
-  wait $xvfb 2>/dev/null || true
-done
-[ -n "$display" ] || fail "no free X display in :100 to :199 for Xvfb"
+# A private X server on a free display.
+exec {server}< <(exec tests/tools/start-xvfb --screen 1280x1024x24 --log "$tmp/xvfb.log")
+pids+=("$!")
+read -r display _ <&"$server" || fail "Xvfb did not start"
+exec {server}<&-
 export DISPLAY=$display
 openbox >"$tmp/openbox.log" 2>&1 &
 pids+=("$!")

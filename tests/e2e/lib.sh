@@ -221,14 +221,12 @@ start_wayland() {
 # start_x [--no-wm | --wm NAME]: an X server of its own on a free display, then a window manager
 # (openbox unless named), then the watcher.
 start_x() {
-  local number=$E2E_TMP/display end
-  setpriv --pdeathsig KILL -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    9>"$number" >"$E2E_TMP/xvfb.log" 2>&1 &
+  local server start=${BASH_SOURCE[0]%/*}/../tools/start-xvfb
+  exec {server}< <(exec setpriv --pdeathsig KILL -- "$start" --screen 1280x1024x24 \
+    --log "$E2E_TMP/xvfb.log" -noreset)
   E2E_PIDS+=($!)
-  end=$(deadline 10)
-  until [ "$(wc -l <"$number")" -ge 1 ] || past "$end"; do sleep 0.02; done
-  [ -s "$number" ] || die "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-  DISPLAY=:$(head -n1 "$number")
+  read -r DISPLAY _ <&"$server" || die "no X server"
+  exec {server}<&-
   export DISPLAY
   case "${1:-}" in
     --no-wm) ;;

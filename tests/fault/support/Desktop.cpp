@@ -19,40 +19,46 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
 
-// Reads the display number Xvfb writes once it accepts connections.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
-  const auto end = std::chrono::steady_clock::now() + 20s;
+// Reads the starter's line, ":N PID", once the server accepts connections.
+std::string ReadServerLine(int fd) {
+  std::string line;
+  const auto end = std::chrono::steady_clock::now() + 30s;
   while (std::chrono::steady_clock::now() < end) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;
     char c = 0;
     if (read(fd, &c, 1) != 1) break;
-    if (c == '\n') return number;
-    number += c;
+    if (c == '\n') return line;
+    line += c;
   }
   throw std::runtime_error("Xvfb did not start");
 }
 
 }  // namespace
 
-Desktop::Desktop(Manager manager) : dir_("desktop") {
+Desktop::Desktop(Manager manager, std::vector<std::string> serverOptions) : dir_("desktop") {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
-  Launch server({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp", "-noreset"},
-                {kPath});
-  server.err = dir_ / "xvfb.log";
-  server.inherit = {fds[1]};
+  std::vector<std::string> argv = {
+      FW_START_XVFB, "--screen", "1024x768x24", "--log", (dir_ / "xvfb.log").string(), "-noreset"};
+  argv.insert(argv.end(), serverOptions.begin(), serverOptions.end());
+  Launch server(argv, {kPath});
+  // The pipe's write end, opened anew as the child's stdout.
+  server.out = "/dev/fd/" + std::to_string(fds[1]);
+  server.err = dir_ / "start-xvfb.log";
   server_ = std::make_unique<Process>(server);
   close(fds[1]);
+  std::string line;
   try {
-    display_ = ":" + ReadDisplayNumber(fds[0]);
+    line = ReadServerLine(fds[0]);
   } catch (...) {
     close(fds[0]);
     throw;
   }
   close(fds[0]);
+  const size_t space = line.find(' ');
+  display_ = line.substr(0, space);
+  serverPid_ = std::stoi(line.substr(space + 1));
   if (manager == Manager::None) return;
   // openbox keeps a log and session files under its HOME: give it one of its own.
   Launch openbox({"openbox", "--sm-disable"},
@@ -86,7 +92,7 @@ void Desktop::Click(int x, int y) const {
 }
 
 void Desktop::KillServer() {
-  server_->Signal(SIGKILL);
+  kill(serverPid_, SIGKILL);
   server_->WaitFor(5s);
   manager_.reset();
 }

@@ -11,12 +11,13 @@ namespace fw::fault {
 
 using test::TempDir;
 
-// An X server of our own on a free display (Xvfb picks the number), with openbox or without a
+// An X server of our own on a free display (tests/tools/start-xvfb), with openbox or without a
 // window manager, and the input a user would give it.
 class Desktop {
  public:
   enum class Manager { Openbox, None };
-  explicit Desktop(Manager manager = Manager::Openbox);
+  // `serverOptions` go to Xvfb as they are.
+  explicit Desktop(Manager manager = Manager::Openbox, std::vector<std::string> serverOptions = {});
   ~Desktop();
 
   const std::string& Display() const { return display_; }
@@ -29,7 +30,8 @@ class Desktop {
 
  private:
   TempDir dir_;
-  std::unique_ptr<Process> server_;
+  std::unique_ptr<Process> server_;  // the starter, which ends with the server
+  pid_t serverPid_ = 0;              // the server itself
   std::unique_ptr<Process> manager_;
   std::string display_;
 };

@@ -27,13 +27,12 @@ std::vector<char*> Pointers(const std::vector<std::string>& strings) {
 }
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void BecomeChild(const Launch& launch, char** argv, char** env, int out, int err) {
+[[noreturn]] void BecomeChild(char** argv, char** env, int out, int err) {
   setpgid(0, 0);
   int null = open("/dev/null", O_RDONLY);
   dup2(null, 0);
   dup2(out, 1);
   dup2(err, 2);
-  for (int fd : launch.inherit) fcntl(fd, F_SETFD, 0);
   execvpe(argv[0], argv, env);
   _exit(127);
 }
@@ -48,7 +47,7 @@ Process::Process(const Launch& launch) {
   std::vector<char*> argv = Pointers(launch.argv);
   std::vector<char*> env = Pointers(launch.env);
   pid_ = fork();
-  if (pid_ == 0) BecomeChild(launch, argv.data(), env.data(), out, err);
+  if (pid_ == 0) BecomeChild(argv.data(), env.data(), out, err);
   close(out);
   close(err);
   if (pid_ < 0) throw std::runtime_error("cannot start " + launch.argv[0]);

@@ -29,7 +29,6 @@ struct Launch {
   std::vector<std::string> env;   // the whole environment, NAME=value
   std::filesystem::path out = "/dev/null";
   std::filesystem::path err = "/dev/null";
-  std::vector<int> inherit;  // descriptors the child keeps under the same numbers
 };
 
 // A child process in its own process group. Whatever of the group is still running when the
