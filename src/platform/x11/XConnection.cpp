@@ -5,8 +5,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -17,12 +21,41 @@ namespace fw {
 
 namespace {
 
+// Whether a server listens on the local socket of a display named ":N", ":N.S" or "unix:N".
+bool LocalServerListens(const std::string& name) {
+  const size_t colon = name.rfind(':');
+  if (colon == std::string::npos) return false;
+  const std::string host = name.substr(0, colon);
+  if (!host.empty() && host != "unix") return false;
+  const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  // The abstract name first, as Xlib tries it, then the file.
+  for (const bool abstract : {true, false}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path + (abstract ? 1 : 0), sizeof address.sun_path - 2);
+    const socklen_t length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    close(fd);
+    if (listens) return true;
+  }
+  return false;
+}
+
 ::Display* Open() {
   if (::Display* display = XOpenDisplay(nullptr)) return display;
   const std::string name = XDisplayName(nullptr);
-  throw std::runtime_error(
-      "no X display (" +
-      (name.empty() ? std::string("DISPLAY is not set") : "cannot open \"" + name + "\"") + ")");
+  if (name.empty()) throw std::runtime_error("no X display (DISPLAY is not set)");
+  // A server that is there and said no: Xlib has written its reason just before.
+  if (LocalServerListens(name))
+    throw std::runtime_error("the X display \"" + name +
+                             "\" refused the connection: it does not accept this program's "
+                             "authorisation (see XAUTHORITY), or takes no more clients");
+  throw std::runtime_error("no X display (cannot open \"" + name + "\")");
 }
 
 // Our pixels are 0x00RRGGBB in 32 bits, and go to the screen as they are.
