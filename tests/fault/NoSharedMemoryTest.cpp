@@ -21,8 +21,9 @@ std::vector<std::string> WithoutSharedMemory() {
 
 // A server that cannot take a window's picture through shared memory (a remote one, or one outside
 // a sandboxed program's IPC namespace) gets it over the connection, and shows the same thing. The
-// warning's group box stays as it is all through the show: side by side, a run with shared memory
-// and one without show the same pixels there, and the show goes on.
+// warning's group box stays as it is all through the show below its caption strip (the caption
+// flashes every 500 ms, in each run at its own phase): side by side, a run with shared memory and
+// one without show the same pixels there, and the show goes on.
 TEST(NoSharedMemory, PicturesGoOverTheConnectionAndLookTheSame) {
   const std::vector<std::string> wrapper = WithoutSharedMemory();
   std::vector<std::string> probe = wrapper;
@@ -38,7 +39,8 @@ TEST(NoSharedMemory, PicturesGoOverTheConnectionAndLookTheSame) {
   const XWindow a = shared.WaitFor(kWarningTitle, 20s);
   const XWindow b = unshared.WaitFor(kWarningTitle, 20s);
 
-  const Box groupBox{32, 216, 401, 129};
+  // The group box, less the 24 rows of its caption: its first line of text starts there.
+  const Box groupBox{32, 216 + 24, 401, 129 - 24};
   std::vector<unsigned long> expected, seen;
   // Each is drawn a moment after it is mapped.
   const auto end = std::chrono::steady_clock::now() + 5s;
