@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/Show.h"
 
 namespace fw::test {
@@ -148,6 +150,28 @@ TEST(Show, MissingSoundFileStopsStartUpBeforeAnyWindow) {
     Cues before(all.begin(), std::find(all.begin(), all.end(), missing));
     EXPECT_EQ(show.parts.media->opened, before);
   }
+}
+
+// RunTo stops where the program ends, before the moment it was asked for: here the warning is
+// closed at 5 s. Its mark of that moment must not reach back into the call that has returned when
+// a later loop, here the error box's, gets there (scripts/sanitize.sh catches any use of a
+// finished call's locals).
+TEST(Show, RunToLeavesNothingBehindWhenTheProgramEndsFirst) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  show.At(5, [&] { show.Post(*TitleOS, {WindowEvent::Type::Close, {}}); });
+  show.RunTo(10);
+  EXPECT_TRUE(show.app->Terminated());
+  bool boxUp = false;
+  show.At(12, [&] {
+    HeadlessWindow& box = *show.parts.windows->Stacking().front();
+    boxUp = box.Params().caption == "fakewipe";
+    show.parts.windows->Post(box, {WindowEvent::Type::Close, {}});
+  });
+  testing::internal::CaptureStderr();
+  show.app->ShowException(std::runtime_error("Cannot go on"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(boxUp);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/Show.h"
 
+#include <memory>
+
 #include "windows/Program.h"
 
 namespace fw::test {
@@ -27,9 +29,11 @@ Instant Show::At(double seconds) const {
 double Show::Seconds(Instant t) const { return std::chrono::duration<double>(t - start_).count(); }
 
 void Show::RunTo(double seconds) {
-  bool reached = false;
-  parts.windows->At(At(seconds), [&reached] { reached = true; });
-  while (!reached && !app->Terminated()) app->HandleMessage();
+  // The mark stays in the script when the program ends first, and a later loop may get to it:
+  // it owns what it sets.
+  auto reached = std::make_shared<bool>(false);
+  parts.windows->At(At(seconds), [reached] { *reached = true; });
+  while (!*reached && !app->Terminated()) app->HandleMessage();
 }
 
 void Show::At(double seconds, std::function<void()> action) {
