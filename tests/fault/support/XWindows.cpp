@@ -146,6 +146,11 @@ unsigned long XWindows::OpenFocusedWindow(const Box& where) {
   return window;
 }
 
+void XWindows::Destroy(unsigned long window) {
+  XDestroyWindow(display_, window);
+  XSync(display_, False);
+}
+
 unsigned long XWindows::FocusedWindow() const {
   Window focus = 0;
   int revert = 0;

@@ -48,6 +48,8 @@ class XWindows {
   // when the user works in another program.
   unsigned long OpenFocusedWindow(const Box& where);
   unsigned long FocusedWindow() const;
+  // Destroys a window of any client, as xdotool windowclose does.
+  void Destroy(unsigned long window);
 
  private:
   Display* display_;
