@@ -147,5 +147,28 @@ TEST(ErrorPolicy, TheWindowsBehindTheBoxRepaintWhatIsExposed) {
   EXPECT_EQ(after, before + 1);
 }
 
+// When painting is what failed, repainting the windows behind the box fails again: they are then
+// left as they are, and the box stays up until it is dismissed.
+TEST(ErrorPolicy, TheBoxStaysWhenTheWindowsBehindItCannotBePainted) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  // A font no text can be drawn in, on a label that does not measure itself.
+  TitleOS->Timer2->OnTimer = [](TObject*) {
+    TitleOS->Label4->SetAutoSize(false);
+    TitleOS->Label4->Font().SetHeight(0);
+  };
+  std::string front;
+  show.At(2, [&] { show.Post(*TitleOS, {WindowEvent::Type::Expose, {}}); });
+  show.At(3, [&] {
+    front = Front(show).Params().caption;
+    show.parts.windows->Post(Front(show), {WindowEvent::Type::Close, {}});
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(show.app->Run(), 1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(front, "fakewipe") << "the box went with the second failure";
+  EXPECT_EQ(Count(err, "fakewipe: "), 1u) << err;
+}
+
 }  // namespace
 }  // namespace fw::test
