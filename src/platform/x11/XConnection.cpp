@@ -119,9 +119,6 @@ XConnection::XConnection() : display_(Open()) {
   errors_->Raise();
 }
 
-// The display goes first: closing it reads the last errors, which still have somewhere to go.
-XConnection::~XConnection() { display_.reset(); }
-
 Time XConnection::ServerTime(Window window) {
   XChangeProperty(Display(), window, atoms_.timestamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
   struct Wanted {

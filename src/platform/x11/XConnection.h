@@ -27,7 +27,6 @@ class XConnection {
   // Throws std::runtime_error when there is no display, or its screen cannot show our 32-bit
   // XRGB pixels as they are.
   XConnection();
-  ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
 
@@ -63,15 +62,18 @@ class XConnection {
     void operator()(::Display* display) const { XCloseDisplay(display); }
   };
 
-  std::unique_ptr<::Display, Closer> display_;
+  // Closing the display reads its last errors, which need somewhere to go: the display is
+  // declared after (and so goes before) what its error handler uses, also when the constructor
+  // throws.
+  std::map<Window, XWindow*> windows_;
   std::unique_ptr<XErrors> errors_;
+  std::unique_ptr<::Display, Closer> display_;
   int screen_;
   Window root_;
   ::Visual* visual_;
   int depth_;
   XAtoms atoms_;
   bool sharedMemory_;
-  std::map<Window, XWindow*> windows_;
 };
 
 }  // namespace fw
