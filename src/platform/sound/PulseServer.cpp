@@ -1,6 +1,7 @@
 #include "platform/sound/PulseServer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,11 +36,6 @@ std::optional<fs::path> ConfigDirectory() {
 bool IsSocket(const fs::path& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-}
-
-bool IsFile(const fs::path& path) {
-  std::error_code ignored;
-  return fs::is_regular_file(path, ignored);
 }
 
 // The user's own server: where PULSE_RUNTIME_PATH or XDG_RUNTIME_DIR say, or, with neither, in
@@ -94,11 +90,20 @@ std::optional<std::string> PulseServers() {
   return servers;
 }
 
-bool HasPulseCookie() {
-  if (Variable("PULSE_COOKIE")) return true;
-  if (auto config = ConfigDirectory(); config && IsFile(*config / "cookie")) return true;
-  auto home = Variable("HOME");
-  return home && IsFile(*home / ".pulse-cookie");
+bool UserCookieIsHarmless(std::size_t cookieBytes) {
+  const std::optional<fs::path> named = Variable("PULSE_COOKIE");
+  if (!named) return true;
+  // A relative name is libpulse's for a file in the configuration directory.
+  std::optional<fs::path> path = named;
+  if (named->is_relative()) {
+    const std::optional<fs::path> config = ConfigDirectory();
+    if (!config) return false;
+    path = *config / *named;
+  }
+  struct stat status {};
+  return stat(path->c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<std::size_t>(status.st_size) >= cookieBytes &&
+         access(path->c_str(), R_OK) == 0;
 }
 
 }  // namespace fw
