@@ -27,8 +27,9 @@ struct Cookie {
   std::vector<std::string> (*make)(const fs::path& dir);
   // What the trap must still be after the show.
   bool (*untouched)(const fs::path& dir);
-  bool plays;                            // whether the cues still reach the server
-  std::vector<std::string> limits = {};  // prlimit options
+  bool plays;                             // whether the cues still reach the server
+  std::vector<std::string> wrapper = {};  // put before the tracer
+  const char* neverCreated = nullptr;     // a path no traced call may open to create
 };
 
 class PulseCookie : public ::testing::TestWithParam<Cookie> {};
@@ -54,11 +55,7 @@ TEST_P(PulseCookie, NoCookieIsWrittenOrWaitedFor) {
   TempDir trace("trace");
   server.Record(trace / "mix.raw");
   ShowOptions options;
-  if (!cookie.limits.empty()) {
-    options.wrapper = {"prlimit"};
-    options.wrapper.insert(options.wrapper.end(), cookie.limits.begin(), cookie.limits.end());
-    options.wrapper.push_back("--");
-  }
+  options.wrapper = cookie.wrapper;
   const std::vector<std::string> tracer = TraceCommand(trace / "calls");
   options.wrapper.insert(options.wrapper.end(), tracer.begin(), tracer.end());
   TempDir dir("cookie");
@@ -79,6 +76,12 @@ TEST_P(PulseCookie, NoCookieIsWrittenOrWaitedFor) {
   EXPECT_TRUE(cookie.untouched(dir.path()));
   EXPECT_EQ(Listing(Mentions(trace / "calls", (dir / "trap").string())), "")
       << "the trap was opened";
+  if (cookie.neverCreated) {
+    std::vector<std::string> creates = Mentions(trace / "calls", cookie.neverCreated);
+    std::erase_if(creates,
+                  [](const std::string& c) { return c.find("O_CREAT") == std::string::npos; });
+    EXPECT_EQ(Listing(creates), "");
+  }
   if (cookie.plays) {
     const Samples mix = ReadRawRecording(trace / "mix.raw");
     for (const char* cue : {"floor3.wav", "expmedium2.wav", "50x50.wav"})
@@ -109,15 +112,30 @@ bool StillEmpty(const fs::path& dir) {
 std::vector<std::string> Nothing(const fs::path&) { return {}; }
 bool HomeEmpty(const fs::path& dir) { return fs::is_empty(dir / "home"); }
 
+std::vector<std::string> Limit(const char* limit) { return {"prlimit", limit, "--"}; }
+
+// A /dev of its own, in a mount namespace of its own, with only a null device, fd and shm.
+const std::vector<std::string> kBareDev = {
+    "unshare",
+    "-m",
+    "--",
+    "sh",
+    "-c",
+    "mount -t tmpfs none /dev && mknod -m 666 /dev/null c 1 3 && ln -s /proc/self/fd /dev/fd && "
+    "mkdir /dev/shm && exec \"$@\"",
+    "sh"};
+
 INSTANTIATE_TEST_SUITE_P(
     Settings, PulseCookie,
-    ::testing::Values(Cookie{"NamedFileMissing", NamedMissing, StillMissing, false},
-                      Cookie{"NamedPipe", NamedPipe, StillPipe, false},
-                      Cookie{"EmptyDefaultCookie", EmptyDefault, StillEmpty, true},
-                      // Descriptors run out about when the cookie is read.
-                      Cookie{"FifteenDescriptors", Nothing, HomeEmpty, false, {"--nofile=15"}},
-                      Cookie{"SixteenDescriptors", Nothing, HomeEmpty, false, {"--nofile=16"}},
-                      Cookie{"FourteenDescriptors", Nothing, HomeEmpty, false, {"--nofile=14"}}),
+    ::testing::Values(
+        Cookie{"NamedFileMissing", NamedMissing, StillMissing, false},
+        Cookie{"NamedPipe", NamedPipe, StillPipe, false},
+        Cookie{"EmptyDefaultCookie", EmptyDefault, StillEmpty, true},
+        // Descriptors run out about when the cookie is read.
+        Cookie{"FourteenDescriptors", Nothing, HomeEmpty, false, Limit("--nofile=14")},
+        Cookie{"FifteenDescriptors", Nothing, HomeEmpty, false, Limit("--nofile=15")},
+        Cookie{"SixteenDescriptors", Nothing, HomeEmpty, false, Limit("--nofile=16")},
+        Cookie{"DevWithoutUrandom", Nothing, HomeEmpty, true, kBareDev, "/dev/urandom"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
