@@ -46,9 +46,12 @@ std::vector<fs::path> UserSockets() {
   std::vector<fs::path> sockets;
   std::error_code ignored;
   if (auto config = ConfigDirectory()) {
-    for (const auto& entry : fs::directory_iterator(*config, ignored))
-      if (entry.path().filename().string().ends_with("-runtime"))
-        sockets.push_back(entry.path() / kSocket);
+    // Stepped with an error code: a directory that fails half-way through ends the walk there.
+    for (fs::directory_iterator entry(*config, ignored), end; entry != end;
+         entry.increment(ignored)) {
+      if (entry->path().filename().string().ends_with("-runtime"))
+        sockets.push_back(entry->path() / kSocket);
+    }
   }
   return sockets;
 }
