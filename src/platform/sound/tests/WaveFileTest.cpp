@@ -246,6 +246,9 @@ TEST_F(WaveFiles, ARefusedFileLeavesNoDescriptorOpen) {
 // Out of memory while it decodes (a limit on the address space): the refusal still names the
 // file and says why, in a child process so that the limit is its own.
 TEST_F(WaveFiles, RunningOutOfMemoryIsAnOpenErrorNamingTheFile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's allocator does not throw when the address space runs out";
+#endif
   const std::string path =
       Put("long.wav", Kind::kFile,
           Riff(Format(1, 1, 8000, 8) + Chunk("data", std::string(8000 * 170, '\x80'))));
