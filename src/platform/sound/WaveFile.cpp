@@ -77,21 +77,10 @@ class Descriptor {
 // The file, opened for reading; what it is not, said as its reason.
 class File {
  public:
-  // Without blocking: a named pipe would wait for a writer before we could see what it is.
-  explicit File(const std::string& path)
-      : path_(path), fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-    if (fd_.get() < 0) {
-      const int error = errno;
-      // A socket cannot be opened at all, and says so as "no such device or address".
-      struct stat status {};
-      if (error == ENXIO && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        Fail("it is not a regular file");
-      Fail(Reason(error));
-    }
+  explicit File(const std::string& path) : path_(path), fd_(Open(path)) {
     struct stat status {};
     if (fstat(fd_.get(), &status) != 0) Fail(Reason(errno));
-    if (S_ISDIR(status.st_mode)) Fail("it is a directory");
-    if (!S_ISREG(status.st_mode)) Fail("it is not a regular file");
+    if (!S_ISREG(status.st_mode)) Fail(WhatItIs(status));
     size_ = static_cast<std::uint64_t>(status.st_size);
   }
   File(const File&) = delete;
@@ -123,6 +112,22 @@ class File {
   [[noreturn]] void Fail(const std::string& reason) const { throw CannotOpen(path_, reason); }
 
  private:
+  static std::string WhatItIs(const struct stat& status) {
+    return S_ISDIR(status.st_mode) ? "it is a directory" : "it is not a regular file";
+  }
+
+  // Looked at before it is opened: a named pipe or a socket is never opened at all (opening a
+  // pipe would let a writer waiting on it go on). Opened without blocking all the same, in case
+  // a pipe has taken the file's place since.
+  static int Open(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) throw CannotOpen(path, Reason(errno));
+    if (!S_ISREG(status.st_mode)) throw CannotOpen(path, WhatItIs(status));
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw CannotOpen(path, Reason(errno));
+    return fd;
+  }
+
   const std::string& path_;
   const Descriptor fd_;
   std::uint64_t size_ = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -241,6 +242,20 @@ TEST_F(WaveFiles, ARefusedFileLeavesNoDescriptorOpen) {
     EXPECT_THROW(ReadWave(directory), EMCIDeviceError);
   }
   EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A named pipe in a sound file's place is refused without being opened: opening it would let a
+// writer waiting on it go on.
+TEST_F(WaveFiles, ANamedPipeIsNeverOpened) {
+  const std::string fifo = (dir_ / "fifo.wav").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  EXPECT_THROW(ReadWave(fifo), EMCIDeviceError);
+  char event[sizeof(inotify_event) + 256];
+  EXPECT_LT(read(watch, event, sizeof event), 0) << "the pipe was opened";
+  close(watch);
 }
 
 // Out of memory while it decodes (a limit on the address space): the refusal still names the
