@@ -128,39 +128,20 @@ no_device() {
   sound_env[none]="XDG_RUNTIME_DIR=$work/rt-none PULSE_SERVER=unix:$work/rt-none/no-server"
   sound_env[none]+=" ALSA_CONFIG_PATH=$work/rt-none/asound.conf"
 }
-start_pulse() {  # start_pulse NAME
-  local rt=$work/rt-$1
-  mkdir -m 700 "$rt"
+# start_server NAME pulseaudio|pipewire: a server of its own, started as the tests start theirs.
+start_server() {
+  local rt=$work/rt-$1 i
   sound_env[$1]="XDG_RUNTIME_DIR=$rt"
-  XDG_RUNTIME_DIR=$rt pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --load="module-null-sink sink_name=nul" --load=module-native-protocol-unix >"$work/$1.log" 2>&1 &
+  [ "$2" = pipewire ] && sound_env[$1]+=" DBUS_SESSION_BUS_ADDRESS=unix:path=$rt/bus"
+  "$repo/tests/tools/sound-server.sh" "$2" "$rt" "$work/home-$1" >"$work/$1.ready" 2>"$work/$1.log" &
   pids+=($!)
-  server_pids[$1]=$!
+  for i in $(seq 600); do grep -qx ready "$work/$1.ready" && break; sleep 0.05; done
+  grep -qx ready "$work/$1.ready" || fail "the sound server $1 did not come up: $(tail -n 5 "$work/$1.log")"
+  server_pids[$1]=$(awk '$1 == "pid" { printf "%s ", $2 }' "$work/$1.ready")
   await_server "$1"
 }
-start_pipewire() {  # start_pipewire NAME
-  local rt=$work/rt-$1 proc pid i
-  mkdir -m 700 "$rt"
-  sound_env[$1]="XDG_RUNTIME_DIR=$rt DBUS_SESSION_BUS_ADDRESS=unix:path=$rt/bus"
-  dbus-daemon --session --nofork --address="unix:path=$rt/bus" >"$work/$1.log" 2>&1 &
-  pids+=($!)
-  for i in $(seq 100); do [ -S "$rt/bus" ] && break; sleep 0.05; done
-  server_pids[$1]=""
-  for proc in pipewire wireplumber pipewire-pulse; do
-    env ${sound_env[$1]} "$proc" >>"$work/$1.log" 2>&1 &
-    pid=$!
-    pids+=($pid)
-    server_pids[$1]+="$pid "
-    [ "$proc" = pipewire ] && sleep 0.2
-  done
-  # Only then a client: libpulse makes the runtime's pulse directory, which pipewire-pulse will
-  # not share.
-  for i in $(seq 100); do [ -S "$rt/pulse/native" ] && break; sleep 0.1; done
-  env ${sound_env[$1]} pactl load-module module-null-sink sink_name=nul >/dev/null ||
-    fail "PipeWire ($1) took no null sink"
-  env ${sound_env[$1]} pactl set-default-sink nul
-  await_server "$1"
-}
+start_pulse() { start_server "$1" pulseaudio; }  # start_pulse NAME
+start_pipewire() { start_server "$1" pipewire; }  # start_pipewire NAME
 server_args() {  # server_args NAME: fw_watch's --server options for its processes
   local pid
   for pid in ${server_pids[$1]:-}; do printf -- '--server %s ' "$pid"; done

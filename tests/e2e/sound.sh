@@ -24,7 +24,7 @@ await() {
   shift 2
   until "$@" >/dev/null 2>&1; do
     if past "$end"; then
-      for log in "$E2E_TMP"/{pulseaudio,dbus,pipewire,wireplumber,pipewire-pulse,parecord}.log; do
+      for log in "$E2E_TMP"/{sound-server,parecord}.log; do
         [ -s "$log" ] && log "$(basename "$log"): $(tail -n 5 "$log")"
       done
       die "$what within $2 s"
@@ -33,28 +33,9 @@ await() {
   done
 }
 
-case "$SERVER" in
-  pulseaudio)
-    spawn "$E2E_TMP/pulseaudio.log" "${server_env[@]}" pulseaudio -n --daemonize=no \
-      --exit-idle-time=-1 --load="module-null-sink sink_name=nul" --load=module-native-protocol-unix
-    ;;
-  pipewire)
-    spawn "$E2E_TMP/dbus.log" "${server_env[@]}" dbus-daemon --session --address="$bus" --nofork \
-      --nopidfile
-    await "no session bus" 10 test -S "$runtime/bus"
-    spawn "$E2E_TMP/pipewire.log" "${server_env[@]}" pipewire
-    await "no pipewire" 10 test -S "$runtime/pipewire-0"
-    spawn "$E2E_TMP/wireplumber.log" "${server_env[@]}" wireplumber
-    spawn "$E2E_TMP/pipewire-pulse.log" "${server_env[@]}" pipewire-pulse
-    # No client before its socket is there: libpulse would make the runtime's pulse directory
-    # first, and pipewire-pulse does not share one it did not make.
-    await "no pipewire-pulse socket" 20 test -S "$runtime/pulse/native"
-    await "no pipewire-pulse" 20 "${server_env[@]}" pactl info
-    "${server_env[@]}" pactl load-module module-null-sink sink_name=nul >/dev/null
-    ;;
-  *) die "no such sound server: $SERVER" ;;
-esac
-await "no null sink" 10 bash -c '"$@" pactl list short sinks | grep -qw nul' - "${server_env[@]}"
+spawn "$E2E_TMP/sound-server.log" "$(dirname "$0")/../tools/sound-server.sh" "$SERVER" "$runtime" \
+  "$home"
+await "no $SERVER with a null sink" 30 grep -qx ready "$E2E_TMP/sound-server.log"
 log "$("${server_env[@]}" pactl info | grep -E '^Server (Name|Version)' | tr '\n' ' ')"
 
 # The recording's first sample: as it first shows in the file, less what the file already holds.

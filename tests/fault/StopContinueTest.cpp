@@ -73,7 +73,8 @@ TEST_P(StopContinue, EveryCuePlaysOnceAndTheShowCompletes) {
   show.Program().Signal(SIGCONT);
 
   XWindow reveal = show.WaitFor(kRevealTitle, 40s);
-  std::this_thread::sleep_for(2600ms);  // the fanfare plays out
+  // The fanfare plays out.
+  AwaitCue(sound / "mix.raw", std::filesystem::path(FW_SOUNDS_DIR) / "50x50.wav", 20s);
   show.ClickOk(reveal);
   ExitStatus status = show.End(10s);
   EXPECT_TRUE(status.Ok()) << status.Describe() << "; stderr: " << show.Stderr();

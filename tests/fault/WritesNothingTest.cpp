@@ -55,7 +55,8 @@ TEST(WritesNothing, WholeShowTracedWritesNoFileStartsNoProgramOpensNoNetwork) {
 
   show.WaitFor(kWarningTitle, 20s);
   XWindow reveal = show.WaitFor(kRevealTitle, 50s);
-  std::this_thread::sleep_for(2600ms);  // the fanfare plays out
+  // The fanfare plays out.
+  AwaitCue(trace / "mix.raw", std::filesystem::path(FW_SOUNDS_DIR) / "50x50.wav", 20s);
   show.ClickOk(reveal);
   ExitStatus status = show.End(10s);
   EXPECT_TRUE(status.Ok()) << status.Describe() << "; stderr: " << show.Stderr();

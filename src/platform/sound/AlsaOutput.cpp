@@ -1,5 +1,7 @@
 #include "platform/sound/AlsaOutput.h"
 
+#include <cerrno>
+
 #include "platform/sound/DecodedWave.h"
 
 namespace fw {
@@ -20,7 +22,10 @@ bool AlsaOutput::HaveCard(const AlsaApi& api) {
 
 std::unique_ptr<Output> AlsaOutput::Open(const AlsaApi& api, const char* device) {
   auto output = std::make_unique<AlsaOutput>(api, Unopened{});
-  if (api.pcm_open(&output->pcm_, device, SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  // Without blocking: a device another program holds is busy, not waited for, and a full one
+  // makes a write come back short instead of waiting without limit.
+  if (api.pcm_open(&output->pcm_, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+    return nullptr;
   if (api.pcm_set_params(output->pcm_, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
                          kOutputChannels, kOutputRate, 1, kLatencyMicroseconds) < 0) {
     return nullptr;
@@ -50,13 +55,25 @@ std::size_t AlsaOutput::Ready() {
 }
 
 bool AlsaOutput::Write(std::span<const std::int16_t> samples) {
-  const auto frames = static_cast<snd_pcm_uframes_t>(samples.size() / kOutputChannels);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // What the device does not take at once goes in as it makes room, each wait bounded.
+  int recoveries = 0;
+  while (!samples.empty()) {
+    const auto frames = static_cast<snd_pcm_uframes_t>(samples.size() / kOutputChannels);
     const snd_pcm_sframes_t written = api_.pcm_writei(pcm_, samples.data(), frames);
-    if (written >= 0) return true;
-    if (api_.pcm_recover(pcm_, static_cast<int>(written), 1) < 0) return false;
+    if (written > 0) {
+      samples = samples.subspan(static_cast<std::size_t>(written) * kOutputChannels);
+      continue;
+    }
+    if (written == 0 || written == -EAGAIN) {
+      const int waited = api_.pcm_wait(pcm_, kPatienceMilliseconds);
+      if (waited == 0) return false;
+      if (waited > 0) continue;
+      if (++recoveries > 2 || api_.pcm_recover(pcm_, waited, 1) < 0) return false;
+    } else if (++recoveries > 2 || api_.pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+      return false;
+    }
   }
-  return false;
+  return true;
 }
 
 }  // namespace fw

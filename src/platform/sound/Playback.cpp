@@ -1,7 +1,6 @@
 #include "platform/sound/Playback.h"
 
 #include <algorithm>
-#include <system_error>
 #include <vector>
 
 #include "platform/sound/DecodedWave.h"
@@ -13,75 +12,97 @@ namespace {
 // beyond that waits for the next round.
 constexpr std::size_t kMostFrames = kOutputRate / 4;
 
+// How long going away waits for the thread: longer than a round on a live output (a tenth of a
+// second), short enough that the end is prompt.
+constexpr std::chrono::milliseconds kMostEndWait{250};
+
 }  // namespace
 
 Playback::Playback(OutputOpener open, std::chrono::milliseconds linger)
-    : open_(std::move(open)), linger_(linger) {}
+    : state_(std::make_shared<State>(std::move(open), linger)) {}
 
 Playback::~Playback() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+  std::unique_lock lock(state_->mutex);
+  state_->stopping = true;
+  state_->wake.notify_all();
+  if (!thread_.joinable()) return;
+  const bool ended = state_->wake.wait_for(lock, kMostEndWait, [&] { return state_->ended; });
+  lock.unlock();
+  if (ended) {
+    thread_.join();
+  } else {
+    thread_.detach();
   }
-  wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
 }
 
-void Playback::Start(const void* key, Mixer::Samples samples) {
-  std::lock_guard lock(mutex_);
-  mixer_.Start(key, std::move(samples));
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::thread(&Playback::Run, this);
-    } catch (const std::system_error&) {
-      mixer_.StopAll();  // no thread to play on: the sound goes unheard
-      return;
-    }
+void Playback::Start(const void* key, Mixer::Samples samples) noexcept {
+  try {
+    std::lock_guard lock(state_->mutex);
+    state_->mixer.Start(key, std::move(samples));
+    if (!thread_.joinable()) thread_ = std::thread(&Playback::Run, state_);
+    state_->wake.notify_all();
+  } catch (...) {
+    // No thread to play on (too many processes), or no memory: the sound goes unheard.
+    std::lock_guard lock(state_->mutex);
+    state_->mixer.StopAll();
   }
-  wake_.notify_one();
 }
 
 void Playback::Stop(const void* key) {
-  std::lock_guard lock(mutex_);
-  mixer_.Stop(key);
+  std::lock_guard lock(state_->mutex);
+  state_->mixer.Stop(key);
 }
 
-void Playback::Run() {
-  std::unique_lock lock(mutex_);
+void Playback::Run(const std::shared_ptr<State>& state) {
+  std::unique_lock lock(state->mutex);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !mixer_.Idle(); });
-    if (stopping_) return;
-    const std::uint64_t starts = mixer_.Starts();
-    lock.unlock();
-    std::unique_ptr<Output> output = open_();
-    lock.lock();
-    if (!output) {
-      // Those who came while it tried get a try of their own.
-      mixer_.StopStartedBefore(starts);
-      continue;
+    state->wake.wait(lock, [&] { return state->stopping || !state->mixer.Idle(); });
+    if (state->stopping) break;
+    const std::uint64_t starts = state->mixer.Starts();
+    try {
+      Play(*state, lock);
+    } catch (...) {
+      // A failure to play is silent, whatever it was; those who came after get a try of their own.
+      if (!lock.owns_lock()) lock.lock();
+      state->mixer.StopStartedBefore(starts);
     }
-    Feed(*output, lock);
-    mixer_.StopAll();
-    lock.unlock();
-    output.reset();
-    lock.lock();
   }
+  state->ended = true;
+  state->wake.notify_all();
 }
 
-void Playback::Feed(Output& output, std::unique_lock<std::mutex>& lock) {
+void Playback::Play(State& state, std::unique_lock<std::mutex>& lock) {
+  const std::uint64_t starts = state.mixer.Starts();
+  lock.unlock();
+  std::unique_ptr<Output> output = state.open();
+  lock.lock();
+  if (!output) {
+    // Those who came while it tried get a try of their own.
+    state.mixer.StopStartedBefore(starts);
+    return;
+  }
+  Feed(state, *output, lock);
+  state.mixer.StopAll();
+  lock.unlock();
+  output.reset();
+  lock.lock();
+}
+
+void Playback::Feed(State& state, Output& output, std::unique_lock<std::mutex>& lock) {
   std::vector<std::int16_t> mix;
   for (;;) {
-    if (mixer_.Idle() &&
-        !wake_.wait_for(lock, linger_, [&] { return stopping_ || !mixer_.Idle(); })) {
+    if (state.mixer.Idle() && !state.wake.wait_for(lock, state.linger, [&] {
+          return state.stopping || !state.mixer.Idle();
+        })) {
       return;
     }
-    if (stopping_) return;
+    if (state.stopping) return;
     lock.unlock();
     const std::size_t frames = std::min(output.Ready(), kMostFrames);
     lock.lock();
-    if (frames == 0 || stopping_) return;
+    if (frames == 0 || state.stopping) return;
     mix.resize(frames * kOutputChannels);
-    mixer_.Mix(mix);
+    state.mixer.Mix(mix);
     lock.unlock();
     const bool written = output.Write(mix);
     lock.lock();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -13,8 +14,10 @@ namespace fw {
 // Plays the mixer's sounds on a thread of its own. The output is open only while something
 // sounds, and for `linger` after, so that cues close together share it; between cues the thread
 // sleeps without a timeout and no output is open. Starting a sound never waits for the output:
-// opening it, and failing to, happen on the thread. When there is no output, or it fails, the
-// sounds playing then go unheard, and the next one tries afresh.
+// opening it, and failing to, happen on the thread. When there is no output, or it fails, or
+// anything on the thread throws, the sounds playing then go unheard, and the next one tries
+// afresh. Going away waits for the thread only a moment: one still inside a sound library then
+// (a server that stopped answering, a cookie that blocks) is left to end with the process.
 class Playback {
  public:
   Playback(OutputOpener open, std::chrono::milliseconds linger);
@@ -22,20 +25,31 @@ class Playback {
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;
 
-  void Start(const void* key, Mixer::Samples samples);
+  // Never throws: a sound that cannot start goes unheard.
+  void Start(const void* key, Mixer::Samples samples) noexcept;
   void Stop(const void* key);
 
  private:
-  void Run();
-  // Feeds the output until the sounds and the linger after them are over, or it fails.
-  void Feed(Output& output, std::unique_lock<std::mutex>& lock);
+  // What the thread uses: shared with it, since it may outlive the rest of us.
+  struct State {
+    State(OutputOpener open, std::chrono::milliseconds linger)
+        : open(std::move(open)), linger(linger) {}
 
-  const OutputOpener open_;
-  const std::chrono::milliseconds linger_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  Mixer mixer_;
-  bool stopping_ = false;
+    const OutputOpener open;
+    const std::chrono::milliseconds linger;
+    std::mutex mutex;
+    std::condition_variable wake;
+    Mixer mixer;
+    bool stopping = false;
+    bool ended = false;  // the thread has nothing more to do
+  };
+
+  static void Run(const std::shared_ptr<State>& state);
+  // Opens the output and feeds it until the sounds and the linger after them are over.
+  static void Play(State& state, std::unique_lock<std::mutex>& lock);
+  static void Feed(State& state, Output& output, std::unique_lock<std::mutex>& lock);
+
+  const std::shared_ptr<State> state_;
   std::thread thread_;  // started by the first sound
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/sound/DecodedWave.h"
+#include "platform/sound/PulseCookie.h"
 #include "platform/sound/PulseServer.h"
 
 namespace fw {
@@ -15,11 +16,6 @@ constexpr std::size_t kFrameBytes = 2 * kOutputChannels;
 // dry since the last one; only one that starts while another still sounds queues behind it.
 constexpr std::uint32_t kBufferBytes = kOutputRate / 1000 * 200 * kFrameBytes;
 constexpr std::uint32_t kRequestBytes = kBufferBytes / 2;
-
-// Having no cookie, libpulse would make one in the user's configuration directory. A cookie read
-// from the random device serves as well (a local server knows us by our user, not by a cookie)
-// and leaves nothing behind.
-constexpr const char* kThrowawayCookie = "/dev/urandom";
 
 }  // namespace
 
@@ -54,7 +50,12 @@ bool PulseOutput::Connect(const std::string& servers) {
   context_ = api_.context_new_with_proplist(api_.mainloop_get_api(loop_), "fakewipe", properties);
   api_.proplist_free(properties);
   if (!context_) return false;
-  if (!HasPulseCookie()) api_.context_load_cookie_from_file(context_, kThrowawayCookie);
+  // libpulse reads the user's PULSE_COOKIE first, then ours; failing both, it makes one in the
+  // user's configuration directory. Where any of that would write, the server is not used.
+  if (!UserCookieIsHarmless(PulseCookie::kBytes)) return false;
+  cookie_ = PulseCookie::Make();
+  if (!cookie_) return false;
+  api_.context_load_cookie_from_file(context_, cookie_->Path().c_str());
   if (api_.context_connect(context_, servers.empty() ? nullptr : servers.c_str(),
                            PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
       !RunUntil([&] { return api_.context_get_state(context_) == PA_CONTEXT_READY; })) {

@@ -5,6 +5,7 @@
 
 #include "platform/sound/Output.h"
 #include "platform/sound/PulseApi.h"
+#include "platform/sound/PulseCookie.h"
 
 namespace fw {
 
@@ -41,6 +42,7 @@ class PulseOutput final : public Output {
   pa_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
+  std::unique_ptr<PulseCookie> cookie_;  // read while connecting
 };
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "platform/sound/PulseServer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,11 +38,6 @@ bool IsSocket(const fs::path& path) {
   return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
-bool IsFile(const fs::path& path) {
-  std::error_code ignored;
-  return fs::is_regular_file(path, ignored);
-}
-
 // The user's own server: where PULSE_RUNTIME_PATH or XDG_RUNTIME_DIR say, or, with neither, in
 // the "<machine>-runtime" directories under the configuration directory.
 std::vector<fs::path> UserSockets() {
@@ -50,9 +46,12 @@ std::vector<fs::path> UserSockets() {
   std::vector<fs::path> sockets;
   std::error_code ignored;
   if (auto config = ConfigDirectory()) {
-    for (const auto& entry : fs::directory_iterator(*config, ignored))
-      if (entry.path().filename().string().ends_with("-runtime"))
-        sockets.push_back(entry.path() / kSocket);
+    // Stepped with an error code: a directory that fails half-way through ends the walk there.
+    for (fs::directory_iterator entry(*config, ignored), end; entry != end;
+         entry.increment(ignored)) {
+      if (entry->path().filename().string().ends_with("-runtime"))
+        sockets.push_back(entry->path() / kSocket);
+    }
   }
   return sockets;
 }
@@ -94,11 +93,20 @@ std::optional<std::string> PulseServers() {
   return servers;
 }
 
-bool HasPulseCookie() {
-  if (Variable("PULSE_COOKIE")) return true;
-  if (auto config = ConfigDirectory(); config && IsFile(*config / "cookie")) return true;
-  auto home = Variable("HOME");
-  return home && IsFile(*home / ".pulse-cookie");
+bool UserCookieIsHarmless(std::size_t cookieBytes) {
+  const std::optional<fs::path> named = Variable("PULSE_COOKIE");
+  if (!named) return true;
+  // A relative name is libpulse's for a file in the configuration directory.
+  std::optional<fs::path> path = named;
+  if (named->is_relative()) {
+    const std::optional<fs::path> config = ConfigDirectory();
+    if (!config) return false;
+    path = *config / *named;
+  }
+  struct stat status {};
+  return stat(path->c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<std::size_t>(status.st_size) >= cookieBytes &&
+         access(path->c_str(), R_OK) == 0;
 }
 
 }  // namespace fw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,10 @@ namespace fw {
 // sets up the runtime directory it looks in, even where no server runs.
 std::optional<std::string> PulseServers();
 
-// Whether libpulse has a cookie of the user's to read: PULSE_COOKIE, or the file it reads from
-// the configuration or home directory. Without one it would make one there.
-bool HasPulseCookie();
+// Whether libpulse may be left to the user's PULSE_COOKIE, which it reads before any cookie we
+// give it, making the file when it is not there and rewriting it when it holds less than a
+// cookie of `cookieBytes`: unset, or a regular file with a whole cookie in it. A named pipe
+// would block it, for ever. Looking opens nothing.
+bool UserCookieIsHarmless(std::size_t cookieBytes);
 
 }  // namespace fw

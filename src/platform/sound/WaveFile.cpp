@@ -11,14 +11,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
 namespace fw {
 namespace {
 
-// Longer sounds than this are surely not cues, and would take memory without bound.
-constexpr std::uint64_t kMostSeconds = 600;
+// What a cue may cost. Our own cues play for about two seconds, some 0.4 MB each once decoded.
+// Three minutes in the output's format is 32 MB, eighty times that; 64 MB of samples in the file
+// holds three minutes of 16-bit stereo at 88.2 kHz. Anything beyond is surely not a cue, and
+// would cost memory and minutes before the first window.
+constexpr std::uint64_t kMostSeconds = 180;
+constexpr std::uint64_t kMostDataBytes = std::uint64_t{64} << 20;
+// A sound file has a handful of chunks; a file of zeros after its header reads as endless empty
+// ones, each a read of its own.
+constexpr int kMostChunks = 1000;
 constexpr std::uint16_t kPcm = 1;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 // The GUID of PCM samples in an extensible format, after its first two bytes (the format tag).
@@ -50,20 +58,31 @@ std::string Reason(int error) {
   }
 }
 
+// Closed however the file's constructor ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+
+ private:
+  const int fd_;
+};
+
 // The file, opened for reading; what it is not, said as its reason.
 class File {
  public:
-  explicit File(const std::string& path) : path_(path) {
-    // Without blocking: a named pipe would wait for a writer before we could see what it is.
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw CannotOpen(path, Reason(errno));
+  explicit File(const std::string& path) : path_(path), fd_(Open(path)) {
     struct stat status {};
-    if (fstat(fd_, &status) != 0) Fail(Reason(errno));
-    if (S_ISDIR(status.st_mode)) Fail("it is a directory");
-    if (!S_ISREG(status.st_mode)) Fail("it is not a regular file");
+    if (fstat(fd_.get(), &status) != 0) Fail(Reason(errno));
+    if (!S_ISREG(status.st_mode)) Fail(WhatItIs(status));
     size_ = static_cast<std::uint64_t>(status.st_size);
   }
-  ~File() { close(fd_); }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
@@ -74,7 +93,8 @@ class File {
     auto* bytes = static_cast<std::uint8_t*>(into);
     std::size_t got = 0;
     while (got < count) {
-      const ssize_t n = pread(fd_, bytes + got, count - got, static_cast<off_t>(offset + got));
+      const ssize_t n =
+          pread(fd_.get(), bytes + got, count - got, static_cast<off_t>(offset + got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) Fail(Reason(errno));
       if (n == 0) break;
@@ -92,8 +112,24 @@ class File {
   [[noreturn]] void Fail(const std::string& reason) const { throw CannotOpen(path_, reason); }
 
  private:
+  static std::string WhatItIs(const struct stat& status) {
+    return S_ISDIR(status.st_mode) ? "it is a directory" : "it is not a regular file";
+  }
+
+  // Looked at before it is opened: a named pipe or a socket is never opened at all (opening a
+  // pipe would let a writer waiting on it go on). Opened without blocking all the same, in case
+  // a pipe has taken the file's place since.
+  static int Open(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) throw CannotOpen(path, Reason(errno));
+    if (!S_ISREG(status.st_mode)) throw CannotOpen(path, WhatItIs(status));
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw CannotOpen(path, Reason(errno));
+    return fd;
+  }
+
   const std::string& path_;
-  int fd_ = -1;
+  const Descriptor fd_;
   std::uint64_t size_ = 0;
 };
 
@@ -141,8 +177,9 @@ EMCIDeviceError CannotOpen(const std::string& path, const std::string& reason) {
   return EMCIDeviceError("Cannot open sound file \"" + path + "\": " + reason);
 }
 
-DecodedWave ReadWave(const std::string& path) {
-  const File file(path);
+namespace {
+
+DecodedWave Decode(const File& file) {
   const std::uint64_t size = file.Size();
   if (size == 0) file.Fail("the file is empty");
   const std::vector<std::uint8_t> riff = file.Read(0, 12);
@@ -153,7 +190,11 @@ DecodedWave ReadWave(const std::string& path) {
   std::uint64_t position = 12;
   bool haveFormat = false;
   PcmFormat format;
-  for (;;) {
+  for (int chunks = 0;; ++chunks) {
+    if (chunks == kMostChunks) {
+      file.Fail("it has more than " + std::to_string(kMostChunks) +
+                " chunks before its sound data: the file is damaged");
+    }
     const std::vector<std::uint8_t> header = file.Read(position, 8);
     if (header.size() < 8) break;
     position += 8;
@@ -173,6 +214,10 @@ DecodedWave ReadWave(const std::string& path) {
       if (length / format.FrameBytes() > kMostSeconds * format.rate) {
         file.Fail("it plays for longer than " + std::to_string(kMostSeconds / 60) + " minutes");
       }
+      if (length > kMostDataBytes) {
+        file.Fail("its sound data is " + std::to_string(length >> 20) +
+                  " MB; a sound may have at most " + std::to_string(kMostDataBytes >> 20) + " MB");
+      }
       if (IsOutputFormat(format)) {
         // Read straight into the samples: no second copy of the sound, in time or in memory.
         DecodedWave wave;
@@ -188,6 +233,17 @@ DecodedWave ReadWave(const std::string& path) {
     position += length + (length & 1);  // chunks are padded to an even size
   }
   file.Fail("it has no sound data (\"data\" chunk)");
+}
+
+}  // namespace
+
+DecodedWave ReadWave(const std::string& path) {
+  const File file(path);
+  try {
+    return Decode(file);
+  } catch (const std::bad_alloc&) {
+    file.Fail("there is not enough memory to read it");
+  }
 }
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "files/Samples.h"
 
@@ -44,6 +45,17 @@ int CountEndings(const Samples& recording, const Samples& cue) {
     }
   }
   return endings;
+}
+
+void AwaitCue(const std::filesystem::path& raw, const std::filesystem::path& wav,
+              std::chrono::milliseconds limit) {
+  const Samples cue = ReadCue(wav);
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (CountEndings(ReadRawRecording(raw), cue) == 0) {
+    if (std::chrono::steady_clock::now() > end)
+      throw std::runtime_error("the recording never held the end of " + wav.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace fw::fault

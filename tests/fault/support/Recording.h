@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,5 +25,10 @@ Samples ReadCue(const std::filesystem::path& path);
 // starts on a running sink is mixed in at once by rewriting what the sink already rendered, so
 // the sink's monitor misses its first milliseconds, and a stopped program leaves a gap after them.
 int CountEndings(const Samples& recording, const Samples& cue);
+
+// Waits until the recording at `raw`, still being made, holds the end of the cue in `wav`;
+// throws std::runtime_error when it does not within `limit`.
+void AwaitCue(const std::filesystem::path& raw, const std::filesystem::path& wav,
+              std::chrono::milliseconds limit);
 
 }  // namespace fw::fault

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +20,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPath = "PATH=/usr/local/bin:/usr/bin:/bin";
 
+// What the sound server's script has said so far: "ready" once its sink answers.
+std::string Said(const fs::path& out) {
+  std::ifstream in(out);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
 
 SoundServer::SoundServer() {
@@ -29,16 +37,15 @@ SoundServer::SoundServer() {
   fs::create_directory(dir_ / "home");
   chmod(runtime_.c_str(), 0700);
   Launch launch(
-      {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-       "--load=module-null-sink sink_name=nul", "--load=module-native-protocol-unix"},
-      {kPath, "HOME=" + (dir_ / "home").string(), "XDG_RUNTIME_DIR=" + runtime_.string()});
-  launch.err = dir_ / "pulseaudio.log";
+      {"bash", FW_SOUND_SERVER, "pulseaudio", runtime_.string(), (dir_ / "home").string()},
+      {kPath});
+  launch.out = dir_ / "ready";
+  launch.err = dir_ / "sound-server.log";
   server_ = std::make_unique<Process>(launch);
-  const fs::path socket = runtime_ / "pulse" / "native";
-  const auto end = std::chrono::steady_clock::now() + 20s;
-  while (!fs::exists(socket)) {
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (Said(launch.out).find("ready\n") == std::string::npos) {
     if (server_->Poll() || std::chrono::steady_clock::now() > end)
-      throw std::runtime_error("pulseaudio did not start; see " + launch.err.string());
+      throw std::runtime_error("the sound server did not start; see " + launch.err.string());
     std::this_thread::sleep_for(10ms);
   }
 }
@@ -75,7 +82,8 @@ void SoundServer::StopRecording() {
 }
 
 void SoundServer::Kill() {
-  server_->Signal(SIGKILL);
+  // The server and the script that started it, at once.
+  kill(-server_->Pid(), SIGKILL);
   server_->WaitFor(5s);
 }
 

@@ -9,7 +9,8 @@
 namespace fw::fault {
 
 // A PulseAudio server of our own with one null sink, "nul", listening in a runtime directory of
-// its own (pass it to the program as XDG_RUNTIME_DIR), and what reaches the sink recorded.
+// its own (pass it to the program as XDG_RUNTIME_DIR), and what reaches the sink recorded. It is
+// started by tests/tools/sound-server.sh, as the end-to-end tests' and the benchmarks' are.
 class SoundServer {
  public:
   SoundServer();

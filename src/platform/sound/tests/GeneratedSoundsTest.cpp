@@ -43,6 +43,9 @@ TEST_P(GeneratedSound, IsLoudButNeverClipped) {
   EXPECT_GT(rms, 0.05 * 32767);
 }
 
+// A click is a step: each cue fades in from silence and out to it over a millisecond at least,
+// so in its first and last millisecond no frame is louder than a line rising from silence to
+// full scale over half of it (the fades are raised cosines, which stay under that line).
 TEST_P(GeneratedSound, StartsAndEndsAtSilenceWithoutAClick) {
   const auto frame = [&](std::size_t i) {
     int loudest = 0;
@@ -52,8 +55,13 @@ TEST_P(GeneratedSound, StartsAndEndsAtSilenceWithoutAClick) {
     return loudest;
   };
   const std::size_t frames = wav_.samples.size() / wav_.channels;
-  EXPECT_LE(frame(0), 16);
-  EXPECT_LE(frame(frames - 1), 16);
+  const std::size_t edge = static_cast<std::size_t>(wav_.rate) / 1000;
+  ASSERT_GT(frames, 2 * edge);
+  for (std::size_t i = 0; i < edge; ++i) {
+    const auto most = static_cast<int>(16 + 2 * 32767 * i / edge);
+    EXPECT_LE(frame(i), most) << "frame " << i << " from the start";
+    EXPECT_LE(frame(frames - 1 - i), most) << "frame " << i << " from the end";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cues, GeneratedSound, testing::ValuesIn(kCues),

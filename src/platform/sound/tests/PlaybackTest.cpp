@@ -4,8 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/Playback.h"
@@ -185,6 +189,73 @@ TEST(Playback, AnOutputThatFailsSilencesItsCueAndTheNextCueOpensAnother) {
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 2; }));
   EXPECT_TRUE(Holds(device.written_, 0, *blast));
   EXPECT_EQ(device.written_.size(), 2u * 441) << "the failed cue came back";
+}
+
+// Anything the opener throws on the thread (a directory walk that fails, memory that runs out)
+// silences the cue it was for, and the next cue plays.
+TEST(Playback, AnExceptionOnTheThreadSilencesItsCueAndTheNextCuePlays) {
+  Device device;
+  const OutputOpener opener = device.Opener();
+  bool thrown = false;  // only on the thread
+  Playback playback(
+      [&]() -> std::unique_ptr<Output> {
+        std::unique_ptr<Output> output = opener();
+        if (!std::exchange(thrown, true)) throw std::filesystem::filesystem_error("walk", {});
+        return output;
+      },
+      0ms);
+  playback.Start(&kAlarm, Ramp(100, 1));
+  ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
+  const Mixer::Samples blast = Ramp(100, 5000);
+  playback.Start(&kBlast, blast);
+  ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 2; }));
+  EXPECT_TRUE(Holds(device.written_, 0, *blast));
+}
+
+// An output stuck inside its library (a server that stopped answering, a cookie that blocks):
+// going away does not wait for it, and the thread, let go, ends when the library lets it.
+TEST(Playback, GoingAwayDoesNotWaitForAnOutputThatNeverAnswers) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, open = false, closed = false;
+  };
+  class Stuck final : public Output {
+   public:
+    explicit Stuck(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    ~Stuck() override {
+      std::lock_guard lock(gate_->mutex);
+      gate_->closed = true;
+      gate_->changed.notify_all();
+    }
+    std::size_t Ready() override {
+      std::unique_lock lock(gate_->mutex);
+      gate_->entered = true;
+      gate_->changed.notify_all();
+      gate_->changed.wait(lock, [&] { return gate_->open; });
+      return 0;
+    }
+    bool Write(std::span<const std::int16_t>) override { return false; }
+
+   private:
+    const std::shared_ptr<Gate> gate_;
+  };
+  const auto gate = std::make_shared<Gate>();
+  auto playback = std::make_unique<Playback>(
+      [gate]() -> std::unique_ptr<Output> { return std::make_unique<Stuck>(gate); }, 0ms);
+  playback->Start(&kAlarm, Ramp(100, 1));
+  {
+    std::unique_lock lock(gate->mutex);
+    ASSERT_TRUE(gate->changed.wait_for(lock, 20s, [&] { return gate->entered; }));
+  }
+  auto gone = std::async(std::launch::async, [&] { playback.reset(); });
+  const bool prompt = gone.wait_for(20s) == std::future_status::ready;
+  std::unique_lock lock(gate->mutex);
+  gate->open = true;
+  gate->changed.notify_all();
+  EXPECT_TRUE(prompt) << "going away waited for the output";
+  EXPECT_TRUE(gate->changed.wait_for(lock, 20s, [&] { return gate->closed; }))
+      << "the thread let go never ended";
 }
 
 }  // namespace

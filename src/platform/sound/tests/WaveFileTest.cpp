@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,14 +80,18 @@ const std::vector<GoodFile>& GoodFiles() {
   return files;
 }
 
-enum class Kind { kFile, kMissing, kDirectory };
+enum class Kind { kFile, kMissing, kDirectory, kSocket };
 
 struct BadFile {
   const char* name;
   Kind kind;
   std::string bytes;
   const char* reason;  // the message after the file name
+  // Grown with zeros to this size (sparse, so costing no disk), when larger than `bytes`.
+  std::uint64_t size = 0;
 };
+
+constexpr std::uint64_t kMiB = 1 << 20;
 
 const std::vector<BadFile>& BadFiles() {
   static const std::vector<BadFile> files = {
@@ -122,9 +136,23 @@ const std::vector<BadFile>& BadFiles() {
       {"huge-list.wav", Kind::kFile,
        Riff(Format() + ChunkHeader("LIST", 0x7FFFFFFF) + "INFO" + Chunk("data", kSamples)),
        "truncated or damaged"},
-      {"eleven-minutes.wav", Kind::kFile,
-       Riff(Format(1, 1, 8000, 8) + Chunk("data", std::string(8000 * 660, '\x80'))),
-       "it plays for longer than 10 minutes"},
+      {"socket.wav", Kind::kSocket, "", "it is not a regular file"},
+      {"four-minutes.wav", Kind::kFile,
+       Riff(Format(1, 1, 8000, 8) + Chunk("data", std::string(8000 * 240, '\x80'))),
+       "it plays for longer than 3 minutes"},
+      // Valid, but 1.8 GB of samples to read and convert.
+      {"ten-minutes-at-384k.wav", Kind::kFile,
+       Riff(Format(1, 2, 384000, 32) + ChunkHeader("data", 384000u * 8 * 599)),
+       "it plays for longer than 3 minutes", 44 + std::uint64_t{384000} * 8 * 599},
+      {"half-a-minute-at-384k.wav", Kind::kFile,
+       Riff(Format(1, 2, 384000, 32) + ChunkHeader("data", 384000u * 8 * 30)),
+       "its sound data is 87 MB; a sound may have at most 64 MB",
+       44 + std::uint64_t{384000} * 8 * 30},
+      // Zeros after the format read as one empty chunk after another.
+      {"zeros-after-format.wav", Kind::kFile, Riff(Format()),
+       "it has more than 1000 chunks before its sound data: the file is damaged", 64 * kMiB},
+      {"two-gib-of-zeros.wav", Kind::kFile, Riff(Format()),
+       "it has more than 1000 chunks before its sound data", 2048 * kMiB},
       {"random.wav", Kind::kFile, RandomBytes(4000, 1), "it is not a RIFF WAVE sound file"},
       {"random-chunks.wav", Kind::kFile, Riff(RandomBytes(4000, 2)), ""},
   };
@@ -133,11 +161,24 @@ const std::vector<BadFile>& BadFiles() {
 
 class WaveFiles : public testing::Test {
  protected:
-  std::string Put(const char* name, Kind kind, const std::string& bytes) const {
+  std::string Put(const char* name, Kind kind, const std::string& bytes,
+                  std::uint64_t size = 0) const {
     const fs::path path = dir_ / name;
     if (kind == Kind::kFile) WriteBytes(path, bytes);
+    if (kind == Kind::kFile && size > bytes.size()) fs::resize_file(path, size);
     if (kind == Kind::kDirectory) fs::create_directory(path);
+    if (kind == Kind::kSocket) MakeSocket(path);
     return path.string();
+  }
+
+  static void MakeSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    ASSERT_TRUE(bound) << path;
   }
 
   TempDir dir_;
@@ -171,7 +212,7 @@ TEST_F(WaveFiles, EachBadFileIsAnOpenErrorNamingItOnceAndTheReason) {
   DesktopMediaSystem media([] { return nullptr; }, std::chrono::milliseconds(0));
   for (const BadFile& file : BadFiles()) {
     SCOPED_TRACE(file.name);
-    const std::string path = Put(file.name, file.kind, file.bytes);
+    const std::string path = Put(file.name, file.kind, file.bytes, file.size);
     const std::string prefix = "Cannot open sound file \"" + path + "\": ";
     try {
       media.Open(path);
@@ -184,6 +225,67 @@ TEST_F(WaveFiles, EachBadFileIsAnOpenErrorNamingItOnceAndTheReason) {
       EXPECT_EQ(message.find(path, prefix.size()), std::string::npos) << "named twice: " << message;
     }
   }
+}
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), {}));
+}
+
+// A file found not to be a regular one after it was opened is closed again.
+TEST_F(WaveFiles, ARefusedFileLeavesNoDescriptorOpen) {
+  const std::string fifo = (dir_ / "fifo.wav").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string directory = Put("directory.wav", Kind::kDirectory, "");
+  const std::size_t before = OpenDescriptors();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_THROW(ReadWave(fifo), EMCIDeviceError);
+    EXPECT_THROW(ReadWave(directory), EMCIDeviceError);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A named pipe in a sound file's place is refused without being opened: opening it would let a
+// writer waiting on it go on.
+TEST_F(WaveFiles, ANamedPipeIsNeverOpened) {
+  const std::string fifo = (dir_ / "fifo.wav").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+  EXPECT_THROW(ReadWave(fifo), EMCIDeviceError);
+  char event[sizeof(inotify_event) + 256];
+  EXPECT_LT(read(watch, event, sizeof event), 0) << "the pipe was opened";
+  close(watch);
+}
+
+// Out of memory while it decodes (a limit on the address space): the refusal still names the
+// file and says why, in a child process so that the limit is its own.
+TEST_F(WaveFiles, RunningOutOfMemoryIsAnOpenErrorNamingTheFile) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's allocator does not throw when the address space runs out";
+#endif
+  const std::string path =
+      Put("long.wav", Kind::kFile,
+          Riff(Format(1, 1, 8000, 8) + Chunk("data", std::string(8000 * 170, '\x80'))));
+  const auto decode = [&] {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    // Room for the file's bytes, not for its 30 MB in the output's format.
+    const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 8 * kMiB;
+    const rlimit small{limit, limit};
+    setrlimit(RLIMIT_AS, &small);
+    try {
+      std::fprintf(stderr, "decoded %zu frames\n", ReadWave(path).Frames());
+    } catch (const EMCIDeviceError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+    }
+    std::exit(0);
+  };
+  // Started afresh: threads of earlier tests hold address space of their own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(decode(), testing::ExitedWithCode(0),
+              "Cannot open sound file \".*long.wav\": there is not enough memory to read it");
 }
 
 }  // namespace
