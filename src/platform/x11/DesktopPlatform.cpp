@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/sound/DesktopMediaSystem.h"
 #include "platform/text/FontEngine.h"
+#include "platform/x11/ProcessStart.h"
 #include "platform/x11/XWindowSystem.h"
 
 namespace fw {
@@ -26,6 +27,7 @@ std::filesystem::path DataDirectory() {
 }  // namespace
 
 Platform DesktopPlatform() {
+  PrepareProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
