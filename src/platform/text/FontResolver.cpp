@@ -1,6 +1,7 @@
 #include "platform/text/FontResolver.h"
 
 #include <stdexcept>
+#include <system_error>
 
 namespace fw {
 namespace {
@@ -45,7 +46,11 @@ FontResolver::~FontResolver() {
 
 void FontResolver::Preload() {
   if (config_ || loading_.valid()) return;
-  loading_ = std::async(std::launch::async, LoadConfig);
+  try {
+    loading_ = std::async(std::launch::async, LoadConfig);
+  } catch (const std::system_error&) {
+    // No thread to be had (a limit on processes or memory): the first lookup loads it here.
+  }
 }
 
 const FontFile& FontResolver::Resolve(const std::string& name, bool bold, bool italic) {

@@ -27,7 +27,8 @@ class FontResolver {
   FontResolver(const FontResolver&) = delete;
   FontResolver& operator=(const FontResolver&) = delete;
 
-  // Starts loading the configuration on a thread of its own; the first lookup waits for it.
+  // Starts loading the configuration on a thread of its own; the first lookup waits for it (or,
+  // where no thread can start, loads it itself).
   void Preload();
   // Throws std::runtime_error naming the face when fontconfig finds no file for it.
   const FontFile& Resolve(const std::string& name, bool bold, bool italic);
