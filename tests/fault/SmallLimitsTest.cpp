@@ -39,6 +39,10 @@ TEST_P(SmallLimit, ShowRunsToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, SmallLimit,
     ::testing::Values(
+        // fontconfig's parse and the sound libraries need more than 64 KiB of stack.
+        Limit{"Stack64KiB", {"prlimit", "--stack=65536", "--"}},
+        // The sound server's shared memory is a file that may not grow.
+        Limit{"FileSize0", {"prlimit", "--fsize=0", "--"}},
         // Too little room for a thread's stack: the fonts load without one.
         Limit{"AddressSpace16MiB", {"prlimit", "--as=16777216", "--"}},
         // No thread can start (the limit binds only a user other than root).
