@@ -1,12 +1,12 @@
 #pragma once
 
-#include <fontconfig/fontconfig.h>
-
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+
+#include "platform/text/SystemFonts.h"
 
 namespace fw {
 
@@ -34,13 +34,10 @@ class FontResolver {
   const FontFile& Resolve(const std::string& name, bool bold, bool italic);
 
  private:
-  struct ConfigCloser {
-    void operator()(FcConfig* config) const;
-  };
   FontFile Match(const std::string& name, bool bold, bool italic);
 
-  std::unique_ptr<FcConfig, ConfigCloser> config_;
-  std::future<FcConfig*> loading_;  // the configuration Preload is loading
+  std::unique_ptr<SystemFonts> fonts_;
+  std::future<std::unique_ptr<SystemFonts>> loading_;  // what Preload is loading
   std::map<std::tuple<std::string, bool, bool>, FontFile> resolved_;
 };
 
