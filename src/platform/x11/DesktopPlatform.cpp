@@ -17,7 +17,9 @@ namespace fw {
 namespace {
 
 // The program's files are found beside the executable, never through the environment, the
-// command line or the current directory: <prefix>/bin/fakewipe reads <prefix>/share/fakewipe.
+// command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
+// <prefix>/share/fakewipe, and <prefix>/games/fakewipe (a game's place when installed) reads
+// <prefix>/share/games/fakewipe.
 std::filesystem::path DataDirectory() {
   std::string path(256, '\0');
   for (;;) {
@@ -33,7 +35,9 @@ std::filesystem::path DataDirectory() {
     }
     path.resize(path.size() * 2);  // cut short: read it again into more room
   }
-  return std::filesystem::path(path).parent_path().parent_path() / "share" / "fakewipe";
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  const std::filesystem::path share = directory.parent_path() / "share";
+  return (directory.filename() == "games" ? share / "games" : share) / "fakewipe";
 }
 
 }  // namespace
