@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -12,6 +13,14 @@ namespace fw::fault {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The limit on processes binds no one as root: there, the program runs as nobody.
+std::vector<std::string> AsUserOtherThanRoot(std::vector<std::string> wrapper) {
+  if (geteuid() != 0) return wrapper;
+  std::vector<std::string> nobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  nobody.insert(nobody.end(), wrapper.begin(), wrapper.end());
+  return nobody;
+}
 
 struct Limit {
   const char* name;
@@ -45,10 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         Limit{"FileSize0", {"prlimit", "--fsize=0", "--"}},
         // Too little room for a thread's stack: the fonts load without one.
         Limit{"AddressSpace16MiB", {"prlimit", "--as=16777216", "--"}},
-        // No thread can start (the limit binds only a user other than root).
-        Limit{"OneProcess",
-              {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "prlimit",
-               "--nproc=1", "--"}}),
+        // No thread can start.
+        Limit{"OneProcess", AsUserOtherThanRoot({"prlimit", "--nproc=1", "--"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -90,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     Machines, StartUpFailure,
     ::testing::Values(
         // A mount namespace of its own with an empty /proc.
+        // (A user other than root needs a user namespace of its own for that.)
         Hostile{"NoProc",
-                {"unshare", "-m", "sh", "-c", "mount -t tmpfs none /proc && exec \"$0\""},
+                {"unshare", geteuid() == 0 ? "-m" : "-rm", "sh", "-c",
+                 "mount -t tmpfs none /proc && exec \"$0\""},
                 "Cannot find the program's own location"},
         Hostile{
             "InstallPathLongerThanPathMax", {}, "Cannot find the program's own location", true}),
