@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user would meet it: lintian, the desktop entry,
-# installing it with apt-get, starting /usr/bin/fakewipe on a private X server until its warning
+# installing it with apt-get, starting /usr/games/fakewipe on a private X server until its warning
 # window is up, closing that window, and removing the package again.
 #   usage: scripts/package-check.sh [BUILD-DIR]    (default: build-pkg)
 # Leaves the machine as it found it, also when a step fails. Runs as root or through sudo.
@@ -62,6 +62,9 @@ debs=("$build"/fakewipe_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack made no fakewipe_*.deb in $build"; fi
 deb=${debs[0]}
 say "built $deb"
+# A game: Debian's section for it, and /usr/games for the program (policy 11.11).
+section=$(dpkg-deb -f "$deb" Section)
+[ "$section" = games ] || fail "the package's section is \"$section\", not games"
 
 say "lintian (errors fail, warnings are shown)"
 lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
@@ -77,20 +80,20 @@ say "installing it${pulled[*]:+ with ${pulled[*]}}"
 we_installed=true
 "${apt[@]}" install "$local_deb" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; fail "apt-get could not install $deb"; }
 
-for f in /usr/bin/fakewipe /usr/share/applications/fakewipe.desktop \
+for f in /usr/games/fakewipe /usr/share/applications/fakewipe.desktop \
   /usr/share/icons/hicolor/32x32/apps/fakewipe.png /usr/share/man/man6/fakewipe.6.gz \
   /usr/share/doc/fakewipe/copyright \
-  "/usr/share/fakewipe/d/My progects and video/Program/sounds/"{floor3,expmedium2,50x50}.wav; do
+  "/usr/share/games/fakewipe/d/My progects and video/Program/sounds/"{floor3,expmedium2,50x50}.wav; do
   [ -f "$f" ] || fail "the package did not install $f"
 done
 file -b /usr/share/icons/hicolor/32x32/apps/fakewipe.png | grep '^PNG image data, 32 x 32, 8-bit/color RGBA' >/dev/null ||
   fail "the icon is not a 32 x 32 RGBA PNG"
 # The program stands on Xlib and the desktop's sound server alone; libpulse and libasound load
 # when a cue plays, so they are not linked either.
-if ldd /usr/bin/fakewipe | grep -Ei 'sdl|libpulse|libasound'; then
+if ldd /usr/games/fakewipe | grep -Ei 'sdl|libpulse|libasound'; then
   fail "the installed program links libraries it must not"
 fi
-say "ldd: $(ldd /usr/bin/fakewipe | wc -l) shared libraries, none of SDL"
+say "ldd: $(ldd /usr/games/fakewipe | wc -l) shared libraries, none of SDL"
 say "desktop-file-validate"
 desktop-file-validate /usr/share/applications/fakewipe.desktop || fail "the desktop entry is not valid"
 
@@ -108,8 +111,8 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "openbox did not start on $display"
 
-say "running /usr/bin/fakewipe on $display"
-/usr/bin/fakewipe >"$tmp/fakewipe.log" 2>&1 &
+say "running /usr/games/fakewipe on $display"
+/usr/games/fakewipe >"$tmp/fakewipe.log" 2>&1 &
 program=$!
 pids+=("$program")
 shown=false

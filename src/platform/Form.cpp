@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/Application.h"
@@ -12,6 +13,15 @@
 #include "platform/paint/Canvas.h"
 
 namespace fw {
+
+namespace {
+
+std::string NegativeSize(const char* what, int size) {
+  return std::string("a form's client ") + what + " cannot be negative, not " +
+         std::to_string(size);
+}
+
+}  // namespace
 
 TForm::TForm(TApplication& application) : TComponent(&application), application_(application) {
   static const char* const kBorderStyles[] = {"bsNone", "bsDialog"};
@@ -45,6 +55,7 @@ void TForm::SetTop(int top) {
 }
 
 void TForm::SetClientWidth(int width) {
+  if (width < 0) throw std::invalid_argument(NegativeSize("width", width));
   if (width == clientWidth_) return;
   clientWidth_ = width;
   if (peer_) peer_->SetClientSize(clientWidth_, clientHeight_);
@@ -52,6 +63,7 @@ void TForm::SetClientWidth(int width) {
 }
 
 void TForm::SetClientHeight(int height) {
+  if (height < 0) throw std::invalid_argument(NegativeSize("height", height));
   if (height == clientHeight_) return;
   clientHeight_ = height;
   if (peer_) peer_->SetClientSize(clientWidth_, clientHeight_);

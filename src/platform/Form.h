@@ -29,6 +29,7 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   void SetTop(int top);
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
+  // A negative size is refused (std::invalid_argument).
   void SetClientWidth(int width);
   void SetClientHeight(int height);
   TRect ClientRect() const { return {0, 0, clientWidth_, clientHeight_}; }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <fontconfig/fontconfig.h>
-
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+
+#include "platform/text/SystemFonts.h"
 
 namespace fw {
 
@@ -27,19 +27,17 @@ class FontResolver {
   FontResolver(const FontResolver&) = delete;
   FontResolver& operator=(const FontResolver&) = delete;
 
-  // Starts loading the configuration on a thread of its own; the first lookup waits for it.
+  // Starts loading the configuration on a thread of its own; the first lookup waits for it (or,
+  // where no thread can start, loads it itself).
   void Preload();
   // Throws std::runtime_error naming the face when fontconfig finds no file for it.
   const FontFile& Resolve(const std::string& name, bool bold, bool italic);
 
  private:
-  struct ConfigCloser {
-    void operator()(FcConfig* config) const;
-  };
   FontFile Match(const std::string& name, bool bold, bool italic);
 
-  std::unique_ptr<FcConfig, ConfigCloser> config_;
-  std::future<FcConfig*> loading_;  // the configuration Preload is loading
+  std::unique_ptr<SystemFonts> fonts_;
+  std::future<std::unique_ptr<SystemFonts>> loading_;  // what Preload is loading
   std::map<std::tuple<std::string, bool, bool>, FontFile> resolved_;
 };
 

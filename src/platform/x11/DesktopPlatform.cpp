@@ -1,12 +1,15 @@
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "platform/Platform.h"
 #include "platform/sound/DesktopMediaSystem.h"
 #include "platform/text/FontEngine.h"
+#include "platform/x11/ProcessStart.h"
 #include "platform/x11/XWindowSystem.h"
 
 namespace fw {
@@ -14,18 +17,33 @@ namespace fw {
 namespace {
 
 // The program's files are found beside the executable, never through the environment, the
-// command line or the current directory: <prefix>/bin/fakewipe reads <prefix>/share/fakewipe.
+// command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
+// <prefix>/share/fakewipe, and <prefix>/games/fakewipe (a game's place when installed) reads
+// <prefix>/share/games/fakewipe.
 std::filesystem::path DataDirectory() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) throw std::runtime_error("Cannot find the program's own location");
-  path[n] = '\0';
-  return std::filesystem::path(path).parent_path().parent_path() / "share" / "fakewipe";
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) {
+      throw std::runtime_error(
+          std::string("Cannot find the program's own location through /proc/self/exe: ") +
+          std::strerror(errno));
+    }
+    if (static_cast<size_t>(n) < path.size()) {
+      path.resize(static_cast<size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: read it again into more room
+  }
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  const std::filesystem::path share = directory.parent_path() / "share";
+  return (directory.filename() == "games" ? share / "games" : share) / "fakewipe";
 }
 
 }  // namespace
 
 Platform DesktopPlatform() {
+  PrepareProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
