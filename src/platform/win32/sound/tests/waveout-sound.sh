@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # waveOut under Wine, through Wine's PulseAudio driver to a private server's null sink, recorded:
 # each cue arrives soon after it is started, as long and as loud as its own file, and the device
-# is open only while cues sound (and its linger after).
+# is open only while cues sound (and its linger after); with no server, a cue is silent.
 #   waveout-sound.sh CUES_EXE ONSETS SOUNDS_DIR
 # CUES_EXE is the cross-built fw_waveout_cues.exe, ONSETS the Linux build's fw_e2e_onsets.
 set -euo pipefail
@@ -29,19 +29,19 @@ cleanup() {
   local i
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill -TERM "${PIDS[i]}" 2>/dev/null || true; done
   wait "${PIDS[@]}" 2>/dev/null || true
-  [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+  if [ -d "$WINEPREFIX" ]; then wineserver -k 2>/dev/null || true; fi
   rm -rf "$TMP"
 }
 trap cleanup EXIT
 
 # await WHAT SECONDS COMMAND...: until COMMAND succeeds, or the test fails.
 await() {
-  local what=$1 end
-  end=$(awk -v t="$EPOCHREALTIME" -v s="$2" 'BEGIN { printf "%.3f", t + s }')
+  local what=$1 seconds=$2 end
+  end=$(awk -v t="$EPOCHREALTIME" -v s="$seconds" 'BEGIN { printf "%.3f", t + s }')
   shift 2
   until "$@" >/dev/null 2>&1; do
     if awk -v t="$EPOCHREALTIME" -v e="$end" 'BEGIN { exit !(t > e) }'; then
-      log "FAIL: $what within ${end#*.} s"
+      log "FAIL: $what within $seconds s"
       tail -n 5 "$TMP"/*.log >&2 || true
       exit 1
     fi
@@ -113,4 +113,11 @@ awk '$1 == "closed" && !c { c = $2 } $1 == "play" && $2 == 1 { p = $3 }
   pass "closed between the cues" || fail "not closed between the first two cues"
 grep -qx done "$TMP/events" && pass "ended in time" || fail "did not end"
 log "recording: $(tr '\n' ' ' <<<"$sound")"
+
+# With no sound server to reach (and no sound card), a cue is silent and nothing else changes.
+mkdir -m 700 "$TMP/no-server"
+XDG_RUNTIME_DIR=$TMP/no-server timeout 60 wine "$CUES" "${args[0]}" >"$TMP/silent.log" 2>&1 ||
+  fail "without a device, fw_waveout_cues failed: $(tail -n 3 "$TMP/silent.log")"
+grep -q '^no device' "$TMP/silent.log" && grep -q '^done' "$TMP/silent.log" &&
+  pass "without a device the cue is silent" || fail "without a device: $(tr '\n' ' ' <"$TMP/silent.log")"
 exit "$FAILED"
