@@ -111,7 +111,7 @@ closes=$(grep -c '^closed ' "$TMP/events" || true)
 awk '$1 == "closed" && !c { c = $2 } $1 == "play" && $2 == 1 { p = $3 }
      END { exit !(c && c < p) }' "$TMP/events" &&
   pass "closed between the cues" || fail "not closed between the first two cues"
-grep -qx done "$TMP/events" && pass "ended in time" || fail "did not end"
+grep -qx "done" "$TMP/events" && pass "ended in time" || fail "did not end"
 log "recording: $(tr '\n' ' ' <<<"$sound")"
 
 # With no sound server to reach (and no sound card), a cue is silent and nothing else changes.
