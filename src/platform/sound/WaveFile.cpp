@@ -1,19 +1,15 @@
 #include "platform/sound/WaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
 #include <vector>
+
+#include "platform/sound/File.h"
 
 namespace fw {
 namespace {
@@ -42,96 +38,6 @@ std::uint32_t Little(const std::uint8_t* bytes, int size) {
 std::string_view FourCc(const std::uint8_t* bytes) {
   return {reinterpret_cast<const char*>(bytes), 4};
 }
-
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "no such file";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    default:
-      std::string text = std::strerror(error);
-      if (!text.empty()) text[0] = static_cast<char>(std::tolower(text[0]));
-      return text;
-  }
-}
-
-// Closed however the file's constructor ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int get() const { return fd_; }
-
- private:
-  const int fd_;
-};
-
-// The file, opened for reading; what it is not, said as its reason.
-class File {
- public:
-  explicit File(const std::string& path) : path_(path), fd_(Open(path)) {
-    struct stat status {};
-    if (fstat(fd_.get(), &status) != 0) Fail(Reason(errno));
-    if (!S_ISREG(status.st_mode)) Fail(WhatItIs(status));
-    size_ = static_cast<std::uint64_t>(status.st_size);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-
-  std::uint64_t Size() const { return size_; }
-
-  // Reads `count` bytes at `offset` into `into`; fewer only where the file ends. Returns how many.
-  std::size_t ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
-    auto* bytes = static_cast<std::uint8_t*>(into);
-    std::size_t got = 0;
-    while (got < count) {
-      const ssize_t n =
-          pread(fd_.get(), bytes + got, count - got, static_cast<off_t>(offset + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(Reason(errno));
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return got;
-  }
-
-  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t count) const {
-    std::vector<std::uint8_t> bytes(count);
-    bytes.resize(ReadInto(offset, bytes.data(), count));
-    return bytes;
-  }
-
-  [[noreturn]] void Fail(const std::string& reason) const { throw CannotOpen(path_, reason); }
-
- private:
-  static std::string WhatItIs(const struct stat& status) {
-    return S_ISDIR(status.st_mode) ? "it is a directory" : "it is not a regular file";
-  }
-
-  // Looked at before it is opened: a named pipe or a socket is never opened at all (opening a
-  // pipe would let a writer waiting on it go on). Opened without blocking all the same, in case
-  // a pipe has taken the file's place since.
-  static int Open(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) throw CannotOpen(path, Reason(errno));
-    if (!S_ISREG(status.st_mode)) throw CannotOpen(path, WhatItIs(status));
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw CannotOpen(path, Reason(errno));
-    return fd;
-  }
-
-  const std::string& path_;
-  const Descriptor fd_;
-  std::uint64_t size_ = 0;
-};
 
 // The "fmt " chunk's body, checked to be one we play.
 PcmFormat ParseFormat(const File& file, const std::vector<std::uint8_t>& body) {
