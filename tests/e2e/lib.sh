@@ -218,11 +218,12 @@ start_wayland() {
   log "Wayland display wayland-0, X display $DISPLAY"
 }
 
-# start_x [--no-wm | --wm NAME]: an X server of its own on a free display, then a window manager
-# (openbox unless named), then the watcher.
+# start_x [--no-wm | --wm NAME]: an X server of its own on a free display (its screen
+# WIDTHxHEIGHTxDEPTH as E2E_SCREEN says, 1280x1024x24 unless set), then a window manager (openbox
+# unless named), then the watcher.
 start_x() {
   local number=$E2E_TMP/display end
-  setpriv --pdeathsig KILL -- Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  setpriv --pdeathsig KILL -- Xvfb -displayfd 9 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     9>"$number" >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   end=$(deadline 10)

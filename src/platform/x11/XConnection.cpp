@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -12,6 +13,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/x11/VisualChoice.h"
 
 namespace fw {
 
@@ -25,10 +29,7 @@ namespace {
       (name.empty() ? std::string("DISPLAY is not set") : "cannot open \"" + name + "\"") + ")");
 }
 
-// Our pixels are 0x00RRGGBB in 32 bits, and go to the screen as they are.
-void CheckVisual(::Display* display, int screen) {
-  const Visual* visual = DefaultVisual(display, screen);
-  const int depth = DefaultDepth(display, screen);
+int BitsPerPixel(::Display* display, int depth) {
   int bits = 0;
   int count = 0;
   if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
@@ -36,12 +37,31 @@ void CheckVisual(::Display* display, int screen) {
       if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
     XFree(formats);
   }
-  if (visual->c_class == TrueColor && (depth == 24 || depth == 32) && bits == 32 &&
-      visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff)
-    return;
-  throw std::runtime_error("the screen of the X display " + std::string(DisplayString(display)) +
-                           " has " + std::to_string(depth) +
-                           "-bit colour; fakewipe needs 24-bit true colour");
+  return bits;
+}
+
+// The primary monitor by RandR (1.5's monitors, which also hold those set by hand), or the first
+// one; the whole screen where there is no RandR or no monitor.
+TRect PrimaryMonitor(::Display* display, int screen) {
+  const TRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
+      (major == 1 && minor < 5))
+    return whole;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
+  if (!monitors) return whole;
+  int chosen = 0;
+  for (int i = 0; i < count; ++i)
+    if (monitors[i].primary) {
+      chosen = i;
+      break;
+    }
+  const TRect primary = count > 0 ? TRect::FromSize(monitors[chosen].x, monitors[chosen].y,
+                                                    monitors[chosen].width, monitors[chosen].height)
+                                  : whole;
+  XRRFreeMonitors(monitors);
+  return primary;
 }
 
 XAtoms Intern(::Display* display) {
@@ -60,7 +80,39 @@ XAtoms Intern(::Display* display) {
 
 }  // namespace
 
-XConnection::XConnection() : display_(Open()) {
+XConnection::Drawing XConnection::ChooseDrawing(::Display* display) {
+  const int screen = DefaultScreen(display);
+  XVisualInfo wanted{};
+  wanted.screen = screen;
+  int count = 0;
+  XVisualInfo* infos = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+  const VisualID defaultId = XVisualIDFromVisual(DefaultVisual(display, screen));
+  std::vector<VisualOption> options;
+  for (int i = 0; i < count; ++i)
+    options.push_back(
+        {infos[i].c_class, infos[i].depth, static_cast<std::uint32_t>(infos[i].red_mask),
+         static_cast<std::uint32_t>(infos[i].green_mask),
+         static_cast<std::uint32_t>(infos[i].blue_mask), infos[i].visualid == defaultId});
+  const std::optional<std::size_t> chosen = ChooseVisual(options);
+  const XVisualInfo info = chosen ? infos[*chosen] : XVisualInfo{};
+  if (infos) XFree(infos);
+  if (!chosen)
+    throw NoTrueColour("the screen of the X display " + std::string(DisplayString(display)) +
+                       " has " + std::to_string(DefaultDepth(display, screen)) +
+                       "-bit colour and no true-colour visual; fakewipe needs a true-colour "
+                       "screen (16, 24 or 30 bits, for instance)");
+  return {info.visual, info.depth,
+          PixelFormat(static_cast<std::uint32_t>(info.red_mask),
+                      static_cast<std::uint32_t>(info.green_mask),
+                      static_cast<std::uint32_t>(info.blue_mask), info.depth,
+                      BitsPerPixel(display, info.depth))};
+}
+
+XConnection::XConnection()
+    : display_(Open()),
+      screen_(DefaultScreen(display_.get())),
+      root_(RootWindow(display_.get(), screen_)),
+      drawing_(ChooseDrawing(display_.get())) {
   ::Display* display = display_.get();
   // Losing the display (the X server ended or was killed) ends the program at once with status 1
   // and a message of ours on stderr; nothing can be shown any more, and nothing is left to save.
@@ -70,16 +122,20 @@ XConnection::XConnection() : display_(Open()) {
     // Other threads (sound) may still run: leave without running anyone's destructors.
     std::_Exit(1);
   });
-  screen_ = DefaultScreen(display);
-  root_ = RootWindow(display, screen_);
-  CheckVisual(display, screen_);
-  visual_ = DefaultVisual(display, screen_);
-  depth_ = DefaultDepth(display, screen_);
+  // A visual other than the default one needs a colour map of its own.
+  ownColormap_ = drawing_.visual != DefaultVisual(display, screen_);
+  colormap_ = ownColormap_ ? XCreateColormap(display, root_, drawing_.visual, AllocNone)
+                           : DefaultColormap(display, screen_);
+  primary_ = PrimaryMonitor(display, screen_);
   atoms_ = Intern(display);
   sharedMemory_ = XShmQueryExtension(display);
   // A held key repeats as presses alone, not as releases and presses, so a held Space is not a
   // stream of clicks.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
+}
+
+XConnection::~XConnection() {
+  if (ownColormap_) XFreeColormap(Display(), colormap_);
 }
 
 Time XConnection::ServerTime(Window window) {

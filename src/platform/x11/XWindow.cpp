@@ -30,14 +30,14 @@ Window Create(XConnection& x, const WindowParams& params, int width, int height)
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   attributes.bit_gravity = NorthWestGravity;
-  attributes.colormap = DefaultColormap(x.Display(), x.Screen());
+  attributes.colormap = x.Colors();
   attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask |
                           FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                           ButtonReleaseMask;
-  return XCreateWindow(x.Display(), x.Root(), params.left, params.top, width, height, 0, x.Depth(),
-                       InputOutput, x.Visual(),
-                       CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask,
-                       &attributes);
+  const TPoint at = x.OnRoot({params.left, params.top});
+  return XCreateWindow(
+      x.Display(), x.Root(), at.x, at.y, width, height, 0, x.Depth(), InputOutput, x.Visual(),
+      CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask, &attributes);
 }
 
 int KeyOf(KeySym sym) {
@@ -64,7 +64,7 @@ XWindow::XWindow(XConnection& connection, const WindowParams& params, WindowEven
       outer_{params.left, params.top},
       window_(Create(connection, params, width_, height_)),
       parent_(connection.Root()),
-      client_(outer_),
+      client_(connection.OnRoot(outer_)),
       image_(connection, window_) {
   ::Display* display = x_.Display();
   SetCaption(params.caption);
@@ -121,8 +121,9 @@ void XWindow::SetIcon(const Icon& icon) {
 void XWindow::SetSizeHints() {
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
-  hints.x = outer_.x;
-  hints.y = outer_.y;
+  const TPoint at = x_.OnRoot(outer_);
+  hints.x = at.x;
+  hints.y = at.y;
   hints.width = hints.min_width = hints.max_width = width_;
   hints.height = hints.min_height = hints.max_height = height_;
   hints.win_gravity = NorthWestGravity;
@@ -146,7 +147,8 @@ void XWindow::SetCaption(const std::string& caption) {
 
 void XWindow::SetPosition(int left, int top) {
   outer_ = {left, top};
-  XMoveWindow(x_.Display(), window_, left, top);
+  const TPoint at = x_.OnRoot(outer_);
+  XMoveWindow(x_.Display(), window_, at.x, at.y);
 }
 
 void XWindow::SetClientSize(int width, int height) {
@@ -222,7 +224,8 @@ TPoint XWindow::ClientOnRoot() const {
 void XWindow::ClientAt(TPoint onRoot) {
   client_ = onRoot;
   const bool framed = parent_ != x_.Root();
-  const TPoint outer = framed ? TPoint{onRoot.x - extents_.x, onRoot.y - extents_.y} : onRoot;
+  const TPoint outer =
+      x_.FromRoot(framed ? TPoint{onRoot.x - extents_.x, onRoot.y - extents_.y} : onRoot);
   if (outer == outer_) return;
   outer_ = outer;
   sink_.OnWindowEvent({WindowEvent::Type::Moved, outer_, 0});

@@ -48,10 +48,11 @@ class XWindow final : public WindowPeer {
   WindowEventSink& sink_;
   int width_;
   int height_;
-  TPoint outer_;  // the outer top-left corner, where we put it or were told it is
+  TPoint outer_;  // the outer top-left corner, where we put it or were told it is, from the
+                  // primary monitor's corner
   unsigned long window_;
   unsigned long parent_;          // the root, or the window manager's frame
-  std::optional<TPoint> client_;  // the client area's top-left on the screen, once known
+  std::optional<TPoint> client_;  // the client area's top-left on the root, once known
   TPoint extents_;                // the frame's left and top sides
   bool mapped_ = false;
   std::set<int> keysDown_;  // keys whose press went to the form: only their release does
