@@ -219,7 +219,8 @@ start_wayland() {
 }
 
 # start_x [--no-wm | --wm NAME]: an X server of its own on a free display (its screen
-# WIDTHxHEIGHTxDEPTH as E2E_SCREEN says, 1280x1024x24 unless set), then a window manager (openbox
+# WIDTHxHEIGHTxDEPTH as E2E_SCREEN says, 1280x1024x24 unless set; laid out in the monitors
+# E2E_MONITORS lists, as fw_e2e_monitors takes them, if set), then a window manager (openbox
 # unless named), then the watcher.
 start_x() {
   local number=$E2E_TMP/display end
@@ -231,6 +232,10 @@ start_x() {
   [ -s "$number" ] || die "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   DISPLAY=:$(head -n1 "$number")
   export DISPLAY
+  if [ -n "${E2E_MONITORS:-}" ]; then
+    # shellcheck disable=SC2086 # one argument a monitor
+    "$(dirname "$FW_WATCH")/fw_e2e_monitors" $E2E_MONITORS || die "cannot lay out the monitors"
+  fi
   case "${1:-}" in
     --no-wm) ;;
     --wm) start_wm "$2" ;;
