@@ -174,6 +174,8 @@ start_wm() {
     metacity) command=(metacity --replace --sm-disable) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off) ;;
     icewm) command=(icewm) ;;
+    kwin) command=(kwin_x11 --replace) ;;
+    i3) command=(i3) ;;
     *) die "no such window manager: $1" ;;
   esac
   private_session
@@ -216,6 +218,48 @@ start_wayland() {
   E2E_WM="mutter (Wayland)"
   start_watch
   log "Wayland display wayland-0, X display $DISPLAY"
+}
+
+# wayland_session NAME COMMAND...: a Wayland compositor COMMAND in a private session, its X server
+# for X clients, then the watcher. COMMAND gets $E2E_TMP/session.sh to run as its session, which
+# writes the variables the compositor gives its clients to $E2E_TMP/session.env. Sets DISPLAY and
+# XAUTHORITY for X clients, and WAYLAND_ENV (the session's variables, for a program run in it).
+wayland_session() {
+  local name=$1 end display auth
+  shift
+  printf '#!/bin/sh\nenv >"%s.part" && mv "%s.part" "%s"\nexec sleep 120\n' \
+    "$E2E_TMP/session.env" "$E2E_TMP/session.env" "$E2E_TMP/session.env" >"$E2E_TMP/session.sh"
+  chmod 755 "$E2E_TMP/session.sh"
+  spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "$@"
+  end=$(deadline 20)
+  until [ -s "$E2E_TMP/session.env" ] || past "$end"; do sleep 0.05; done
+  [ -s "$E2E_TMP/session.env" ] || die "$name started no session: $(tail -n 20 "$E2E_TMP/wm.log")"
+  display=$(sed -n 's/^DISPLAY=//p' "$E2E_TMP/session.env")
+  auth=$(sed -n 's/^XAUTHORITY=//p' "$E2E_TMP/session.env")
+  [ -n "$display" ] || die "$name gave its session no X display"
+  export DISPLAY=$display
+  if [ -n "$auth" ]; then export XAUTHORITY=$auth; else unset XAUTHORITY; fi
+  WAYLAND_ENV=(XDG_RUNTIME_DIR="$E2E_TMP/run" XDG_SESSION_TYPE=wayland
+    "WAYLAND_DISPLAY=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$E2E_TMP/session.env")"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/run/bus")
+  "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "Xwayland did not start: $(cat "$E2E_TMP/wm.log")"
+  E2E_WM="$name (Wayland)"
+  start_watch
+  log "Wayland display ${WAYLAND_ENV[2]#*=}, X display $DISPLAY"
+}
+
+# start_kwin_wayland: KDE's compositor on a virtual output, with Xwayland, as wayland_session.
+start_kwin_wayland() {
+  local kwin=kwin_wayland
+  private_session
+  # It carries a file capability; where the bounding set lacks it (a container), only a copy
+  # without it can run.
+  if ! kwin_wayland --version >/dev/null 2>&1; then
+    cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
+    kwin=$E2E_TMP/kwin_wayland
+  fi
+  wayland_session kwin "$kwin" --virtual --xwayland --width 1280 --height 1024 \
+    --socket wayland-fw --exit-with-session "$E2E_TMP/session.sh"
 }
 
 # start_x [--no-wm | --wm NAME]: an X server of its own on a free display (its screen

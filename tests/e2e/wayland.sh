@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# The show in a Wayland session (GNOME's compositor, headless), through Xwayland: X clients see
-# the three windows where they belong, the show runs to the congratulations window, and a close
-# of it by the compositor (WM_DELETE_WINDOW) ends the program with status 0.
+# The show in a Wayland session (GNOME's or KDE's compositor, headless), through Xwayland: X
+# clients see the three windows where they belong, the show runs to the congratulations window,
+# and a close of it by the compositor (WM_DELETE_WINDOW) ends the program with status 0.
+#   wayland.sh ... [mutter|kwin]
 source "$(dirname "$0")/lib.sh"
 WARNING="Операционная система"
 REVEAL="Поздравления!"
 
-start_wayland
+case "${5:-mutter}" in
+  mutter) start_wayland ;;
+  kwin) start_kwin_wayland ;;
+  *) die "no such compositor: $5" ;;
+esac
 start_show "${WAYLAND_ENV[@]}"
 warning=$EV_ID
 check "warning window" "$(geometry "$warning")" "300,169 481x372 IsViewable"
