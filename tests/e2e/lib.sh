@@ -220,32 +220,55 @@ start_wayland() {
   log "Wayland display wayland-0, X display $DISPLAY"
 }
 
-# wayland_session NAME COMMAND...: a Wayland compositor COMMAND in a private session, its X server
+# wayland_session NAME COMMAND...: a Wayland compositor COMMAND (with WM_ENV) and its X server
 # for X clients, then the watcher. COMMAND gets $E2E_TMP/session.sh to run as its session, which
-# writes the variables the compositor gives its clients to $E2E_TMP/session.env. Sets DISPLAY and
-# XAUTHORITY for X clients, and WAYLAND_ENV (the session's variables, for a program run in it).
+# writes the variables the compositor gives its clients into its runtime directory,
+# $E2E_TMP/run. Sets DISPLAY and XAUTHORITY for X clients, and WAYLAND_ENV (the session's
+# variables, for a program run in it).
 wayland_session() {
-  local name=$1 end display auth
+  local name=$1 end display auth env=$E2E_TMP/run/session.env
   shift
   printf '#!/bin/sh\nenv >"%s.part" && mv "%s.part" "%s"\nexec sleep 120\n' \
-    "$E2E_TMP/session.env" "$E2E_TMP/session.env" "$E2E_TMP/session.env" >"$E2E_TMP/session.sh"
+    "$env" "$env" "$env" >"$E2E_TMP/session.sh"
   chmod 755 "$E2E_TMP/session.sh"
   spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "$@"
   end=$(deadline 20)
-  until [ -s "$E2E_TMP/session.env" ] || past "$end"; do sleep 0.05; done
-  [ -s "$E2E_TMP/session.env" ] || die "$name started no session: $(tail -n 20 "$E2E_TMP/wm.log")"
-  display=$(sed -n 's/^DISPLAY=//p' "$E2E_TMP/session.env")
-  auth=$(sed -n 's/^XAUTHORITY=//p' "$E2E_TMP/session.env")
+  until [ -s "$env" ] || past "$end"; do sleep 0.05; done
+  [ -s "$env" ] || die "$name started no session: $(tail -n 20 "$E2E_TMP/wm.log")"
+  display=$(sed -n 's/^DISPLAY=//p' "$env")
+  auth=$(sed -n 's/^XAUTHORITY=//p' "$env")
   [ -n "$display" ] || die "$name gave its session no X display"
   export DISPLAY=$display
   if [ -n "$auth" ]; then export XAUTHORITY=$auth; else unset XAUTHORITY; fi
   WAYLAND_ENV=(XDG_RUNTIME_DIR="$E2E_TMP/run" XDG_SESSION_TYPE=wayland
-    "WAYLAND_DISPLAY=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$E2E_TMP/session.env")"
+    "WAYLAND_DISPLAY=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$env")"
     DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/run/bus")
   "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "Xwayland did not start: $(cat "$E2E_TMP/wm.log")"
   E2E_WM="$name (Wayland)"
   start_watch
   log "Wayland display ${WAYLAND_ENV[2]#*=}, X display $DISPLAY"
+}
+
+# start_sway: sway, the tiling compositor, headless with its default configuration, as
+# wayland_session. It will not run as root: it runs as nobody, in a home and runtime directory
+# of its own.
+start_sway() {
+  local home=$E2E_TMP/sway-home run=$E2E_TMP/run
+  mkdir -p "$home" "$run"
+  chmod 711 "$E2E_TMP"
+  chmod 700 "$run"
+  chown nobody:nogroup "$home" "$run"
+  printf 'include /etc/sway/config\noutput * mode 1280x1024\nexec %s\n' "$E2E_TMP/session.sh" \
+    >"$E2E_TMP/sway.config"
+  # wlroots starts Xwayland with no authority, and here Xwayland then turns every client away,
+  # the compositor's own too: in this private session it takes all.
+  printf '#!/bin/sh\nexec /usr/bin/Xwayland "$@" -ac\n' >"$E2E_TMP/xwayland.sh"
+  chmod 755 "$E2E_TMP/sway.config" "$E2E_TMP/xwayland.sh"
+  WM_ENV=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$run"
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
+    WLR_XWAYLAND="$E2E_TMP/xwayland.sh")
+  wayland_session sway setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    sway -c "$E2E_TMP/sway.config"
 }
 
 # start_kwin_wayland: KDE's compositor on a virtual output, with Xwayland, as wayland_session.
@@ -396,10 +419,19 @@ size_and_state() { geometry "$1" | cut -d' ' -f2-; }
 
 title() { xprop -id "$1" _NET_WM_NAME; }
 
-# extents ID: "LEFT RIGHT TOP BOTTOM", the frame the window manager draws around ID (0 0 0 0: none).
+# extents ID: "LEFT RIGHT TOP BOTTOM", the frame the window manager draws around ID (0 0 0 0: none):
+# as it says (_NET_FRAME_EXTENTS), or else as its frame window measures around ID (i3 says nothing).
 extents() {
-  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
-    awk -F' = ' '/= / { gsub(/,/, "", $2); print $2; found = 1 } END { if (!found) print "0 0 0 0" }'
+  local said xy size fxy fsize
+  said=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | awk -F' = ' '/= / { gsub(/,/, "", $2); print $2 }')
+  if [ -n "$said" ]; then
+    echo "$said"
+    return
+  fi
+  read -r xy size _ <<<"$(geometry "$1")"
+  read -r fxy fsize _ <<<"$(geometry "$(frame "$1")")"
+  echo "$((${xy%,*} - ${fxy%,*})) $((${fsize%x*} - ${size%x*} - ${xy%,*} + ${fxy%,*}))" \
+    "$((${xy#*,} - ${fxy#*,})) $((${fsize#*x} - ${size#*x} - ${xy#*,} + ${fxy#*,}))"
 }
 
 # visible_frame ID: "X,Y" of the frame seen around ID: its client's origin less the frame extents.

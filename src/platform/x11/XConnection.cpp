@@ -7,6 +7,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -69,13 +70,13 @@ XAtoms Intern(::Display* display) {
   const char* names[] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW",   "_MOTIF_WM_HINTS",
                          "_NET_WM_NAME",       "UTF8_STRING",        "_NET_WM_ICON",
                          "_NET_WM_PID",        "_NET_WM_USER_TIME",  "_NET_ACTIVE_WINDOW",
-                         "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "COMPOUND_TEXT",
-                         "WM_LOCALE_NAME"};
+                         "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "_NET_SUPPORTED",
+                         "COMPOUND_TEXT",      "WM_LOCALE_NAME"};
   // The last two only fill Xlib's cache: it asks for them whenever a title is set.
   Atom atoms[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, atoms);
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 }  // namespace
@@ -169,6 +170,22 @@ void XConnection::Wait(std::optional<std::chrono::nanoseconds> timeout) {
   timespec t{static_cast<time_t>(timeout->count() / 1'000'000'000),
              static_cast<long>(timeout->count() % 1'000'000'000)};
   ppoll(&fd, 1, &t, nullptr);
+}
+
+bool XConnection::WindowManagerSupports(Atom atom) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool supported = false;
+  if (XGetWindowProperty(Display(), root_, atoms_.netSupported, 0, 1024, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    supported = std::find(atoms, atoms + count, atom) != atoms + count;
+  }
+  if (data) XFree(data);
+  return supported;
 }
 
 XWindow* XConnection::Find(Window window) const {

@@ -18,7 +18,7 @@ class XWindow;
 // The atoms our windows use, interned in one request.
 struct XAtoms {
   Atom wmProtocols, wmDeleteWindow, motifWmHints, netWmName, utf8String, netWmIcon, netWmPid,
-      netWmUserTime, netActiveWindow, netFrameExtents, timestamp;
+      netWmUserTime, netActiveWindow, netFrameExtents, timestamp, netSupported;
 };
 
 // The display opened, but its screen offers no true colour to draw our windows in; a message
@@ -63,6 +63,9 @@ class XConnection {
   // The server's time now, from a property change on `window`, which must select property
   // events. The server answers at once: this waits for it, never for the window manager.
   Time ServerTime(Window window);
+
+  // Whether the window manager running now says it supports the hint `atom` (_NET_SUPPORTED).
+  bool WindowManagerSupports(Atom atom) const;
 
   // Waits until the display has an event to read, or the timeout passes (none: for ever). Events
   // Xlib has already read count as ready.
