@@ -61,6 +61,13 @@ class CoreBox {
         display, window_,
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
     XStoreName(display, window_, "fakewipe");
+    const char title[] = "fakewipe";
+    XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title), sizeof title - 1);
+    char name[] = "fakewipe";
+    XClassHint names{name, name};
+    XSetClassHint(display, window_, &names);
     XSizeHints hints{};
     hints.flags = PPosition | PMinSize | PMaxSize;
     hints.x = left;
