@@ -164,7 +164,8 @@ private_session() {
   [ -S "$run/bus" ] || die "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
 }
 
-# start_wm NAME: the window manager NAME (openbox, mutter, metacity, xfwm4, icewm) on the display,
+# start_wm NAME: the window manager NAME (openbox, mutter, metacity, xfwm4, icewm, kwin, i3,
+# awesome, herbstluftwm, bspwm, dwm) on the display,
 # in a private session, once it manages windows.
 start_wm() {
   local command
@@ -176,9 +177,15 @@ start_wm() {
     icewm) command=(icewm) ;;
     kwin) command=(kwin_x11 --replace) ;;
     i3) command=(i3) ;;
+    awesome | herbstluftwm | bspwm | dwm) command=("$1") ;;
     *) die "no such window manager: $1" ;;
   esac
   private_session
+  # bspwm has no configuration of its own: the one it ships as its example is where users start.
+  if [ "$1" == bspwm ]; then
+    install -D -m 755 /usr/share/doc/bspwm/examples/bspwmrc "$E2E_TMP/home/.config/bspwm/bspwmrc"
+    install -D -m 644 /usr/share/doc/bspwm/examples/sxhkdrc "$E2E_TMP/home/.config/sxhkd/sxhkdrc"
+  fi
   spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "${command[@]}"
   # A window manager names itself early, while it still reads its settings and theme; it is ready
   # once it has taken over a window.
