@@ -4,8 +4,9 @@
 # belong, in a true-colour visual, and their colours the nearest the screen can show: the
 # warning's white background and red heading, the dark window's RGB 64,64,64, the
 # congratulations window's button face (212,208,200) and its red first line. OK ends the
-# program with status 0.
-#   depth.sh ... 16|30|8
+# program with status 0. With "noshm", the program runs where the X server cannot attach its
+# memory, so every picture goes over the connection.
+#   depth.sh ... 16|30|8 [noshm]
 source "$(dirname "$0")/lib.sh"
 BITS=$5
 WARNING="Операционная система"
@@ -34,7 +35,16 @@ wait_pixel() {
 }
 
 E2E_SCREEN=1280x1024x$BITS start_x
-start_show
+if [ "${6:-}" == noshm ]; then
+  # An IPC namespace of its own, as a sandbox gives.
+  unshare=(unshare --ipc --)
+  [ "$(id -u)" -eq 0 ] || unshare=(unshare --user --map-root-user --ipc --)
+  printf '#!/bin/sh\nexec %s "%s"\n' "${unshare[*]}" "$FW_BIN" >"$E2E_TMP/noshm.sh"
+  chmod 755 "$E2E_TMP/noshm.sh"
+  start_show -- "$E2E_TMP/noshm.sh"
+else
+  start_show
+fi
 warning=$EV_ID
 check "warning window" "$(geometry "$warning")" "300,169 481x372 IsViewable"
 read -r visual depth <<<"$(xwininfo -id "$warning" | awk '/Visual Class:/ { c = $3 } /Depth:/ { d = $2 } END { print c, d }')"
