@@ -20,8 +20,9 @@ std::array<std::uint32_t, 256> Channel(std::uint32_t mask) {
 }
 
 bool Contiguous(std::uint32_t mask) {
+  if (!mask) return false;
   const std::uint32_t bits = mask >> std::countr_zero(mask);
-  return mask && (bits & (bits + 1)) == 0;
+  return (bits & (bits + 1)) == 0;
 }
 
 }  // namespace
