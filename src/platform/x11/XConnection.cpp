@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/MonitorChoice.h"
 #include "platform/x11/VisualChoice.h"
 
 namespace fw {
@@ -41,28 +42,21 @@ int BitsPerPixel(::Display* display, int depth) {
   return bits;
 }
 
-// The primary monitor by RandR (1.5's monitors, which also hold those set by hand), or the first
-// one; the whole screen where there is no RandR or no monitor.
-TRect PrimaryMonitor(::Display* display, int screen) {
-  const TRect whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+// The monitors by RandR (1.5's, which also hold those set by hand), none without it.
+std::vector<MonitorOption> Monitors(::Display* display, int screen) {
+  std::vector<MonitorOption> options;
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
       (major == 1 && minor < 5))
-    return whole;
+    return options;
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
-  if (!monitors) return whole;
-  int chosen = 0;
   for (int i = 0; i < count; ++i)
-    if (monitors[i].primary) {
-      chosen = i;
-      break;
-    }
-  const TRect primary = count > 0 ? TRect::FromSize(monitors[chosen].x, monitors[chosen].y,
-                                                    monitors[chosen].width, monitors[chosen].height)
-                                  : whole;
-  XRRFreeMonitors(monitors);
-  return primary;
+    options.push_back(
+        {TRect::FromSize(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height),
+         monitors[i].primary != 0});
+  if (monitors) XRRFreeMonitors(monitors);
+  return options;
 }
 
 XAtoms Intern(::Display* display) {
@@ -127,7 +121,8 @@ XConnection::XConnection()
   ownColormap_ = drawing_.visual != DefaultVisual(display, screen_);
   colormap_ = ownColormap_ ? XCreateColormap(display, root_, drawing_.visual, AllocNone)
                            : DefaultColormap(display, screen_);
-  primary_ = PrimaryMonitor(display, screen_);
+  primary_ = ChooseMonitor(Monitors(display, screen_),
+                           {0, 0, DisplayWidth(display, screen_), DisplayHeight(display, screen_)});
   atoms_ = Intern(display);
   sharedMemory_ = XShmQueryExtension(display);
   // A held key repeats as presses alone, not as releases and presses, so a held Space is not a
