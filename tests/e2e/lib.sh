@@ -168,7 +168,7 @@ private_session() {
 # awesome, herbstluftwm, bspwm, dwm) on the display,
 # in a private session, once it manages windows.
 start_wm() {
-  local command
+  local command end
   case "$1" in
     openbox) command=(openbox --sm-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
@@ -187,6 +187,11 @@ start_wm() {
     install -D -m 644 /usr/share/doc/bspwm/examples/sxhkdrc "$E2E_TMP/home/.config/sxhkd/sxhkdrc"
   fi
   spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "${command[@]}"
+  if [ "$1" == bspwm ]; then
+    # It manages windows only once its configuration has made desktops.
+    end=$(deadline 10)
+    until [ -n "$(bspc query -D 2>/dev/null)" ] || past "$end"; do sleep 0.05; done
+  fi
   # A window manager names itself early, while it still reads its settings and theme; it is ready
   # once it has taken over a window.
   "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "$1 did not start: $(cat "$E2E_TMP/wm.log")"
