@@ -442,6 +442,10 @@ extents() {
   fi
   read -r xy size _ <<<"$(geometry "$1")"
   read -r fxy fsize _ <<<"$(geometry "$(frame "$1")")"
+  if [[ ! "$xy$fxy" =~ ^-?[0-9]+,-?[0-9]+-?[0-9]+,-?[0-9]+$ ]]; then
+    echo "0 0 0 0" # gone
+    return
+  fi
   echo "$((${xy%,*} - ${fxy%,*})) $((${fsize%x*} - ${size%x*} - ${xy%,*} + ${fxy%,*}))" \
     "$((${xy#*,} - ${fxy#*,})) $((${fsize#*x} - ${size#*x} - ${xy#*,} + ${fxy#*,}))"
 }
