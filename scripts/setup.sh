@@ -6,7 +6,7 @@ set -euo pipefail
 # Building and running the program.
 packages=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
   # The sound libraries' headers (the program loads the libraries when a cue plays).
   libpulse-dev libasound2-dev
 )
@@ -21,8 +21,9 @@ if [ "${1:-}" == "--tests" ]; then
     dpkg-dev lintian desktop-file-utils file
     # The traced fault tests, the fuzzers and LeakSanitizer.
     strace clang-14 libclang-rt-14-dev
-    # The show under the common window managers and in a Wayland session.
-    mutter metacity xfwm4 icewm xwayland dbus-daemon
+    # The show under the common window managers and in Wayland sessions; xrandr for the monitors.
+    mutter metacity xfwm4 icewm xwayland dbus-daemon kwin-x11 kwin-wayland kwin-style-breeze
+    i3-wm sway x11-xserver-utils
     # The benchmark: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.
     pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber xfonts-base
     # The Windows build (scripts/windows.sh) and the 32-bit Wine its tests run it under.

@@ -77,7 +77,10 @@ void TApplication::PaintForms() {
 
 void TApplication::ShowException(const std::exception& error) {
   std::cerr << "fakewipe: " << error.what() << std::endl;
-  if (!platform_.windows) return;
+  if (!platform_.windows) {
+    if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
+    return;
+  }
   try {
     if (!platform_.windows->ShowErrorBox(error.what())) {
       std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());

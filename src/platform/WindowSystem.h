@@ -70,7 +70,7 @@ class WindowSystem {
   virtual void WaitForEvents(std::optional<Instant> deadline) = 0;
   // Delivers every pending event to its window's sink.
   virtual void DispatchEvents() = 0;
-  // The screen's area, for centring a window on it.
+  // The screen's area (its primary monitor's), for centring a window on it.
   virtual TRect Screen() const = 0;
   // Shows the window system's own error box with the message and returns once the user has
   // dismissed it; false where there is none fit for any text, and the application builds its own.

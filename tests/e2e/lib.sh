@@ -164,20 +164,34 @@ private_session() {
   [ -S "$run/bus" ] || die "the session bus did not start: $(cat "$E2E_TMP/dbus.log")"
 }
 
-# start_wm NAME: the window manager NAME (openbox, mutter, metacity, xfwm4, icewm) on the display,
+# start_wm NAME: the window manager NAME (openbox, mutter, metacity, xfwm4, icewm, kwin, i3,
+# awesome, herbstluftwm, bspwm, dwm) on the display,
 # in a private session, once it manages windows.
 start_wm() {
-  local command
+  local command end
   case "$1" in
     openbox) command=(openbox --sm-disable) ;;
     mutter) command=(mutter --x11 --replace --sm-disable) ;;
     metacity) command=(metacity --replace --sm-disable) ;;
     xfwm4) command=(xfwm4 --replace --compositor=off) ;;
     icewm) command=(icewm) ;;
+    kwin) command=(kwin_x11 --replace) ;;
+    i3) command=(i3) ;;
+    awesome | herbstluftwm | bspwm | dwm) command=("$1") ;;
     *) die "no such window manager: $1" ;;
   esac
   private_session
+  # bspwm has no configuration of its own: the one it ships as its example is where users start.
+  if [ "$1" == bspwm ]; then
+    install -D -m 755 /usr/share/doc/bspwm/examples/bspwmrc "$E2E_TMP/home/.config/bspwm/bspwmrc"
+    install -D -m 644 /usr/share/doc/bspwm/examples/sxhkdrc "$E2E_TMP/home/.config/sxhkd/sxhkdrc"
+  fi
   spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "${command[@]}"
+  if [ "$1" == bspwm ]; then
+    # It manages windows only once its configuration has made desktops.
+    end=$(deadline 10)
+    until [ -n "$(bspc query -D 2>/dev/null)" ] || past "$end"; do sleep 0.05; done
+  fi
   # A window manager names itself early, while it still reads its settings and theme; it is ready
   # once it has taken over a window.
   "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "$1 did not start: $(cat "$E2E_TMP/wm.log")"
@@ -218,16 +232,87 @@ start_wayland() {
   log "Wayland display wayland-0, X display $DISPLAY"
 }
 
-# start_x [--no-wm | --wm NAME]: an X server of its own on a free display, then a window manager
-# (openbox unless named), then the watcher.
+# wayland_session NAME COMMAND...: a Wayland compositor COMMAND (with WM_ENV) and its X server
+# for X clients, then the watcher. COMMAND gets $E2E_TMP/session.sh to run as its session, which
+# writes the variables the compositor gives its clients into its runtime directory,
+# $E2E_TMP/run. Sets DISPLAY and XAUTHORITY for X clients, and WAYLAND_ENV (the session's
+# variables, for a program run in it).
+wayland_session() {
+  local name=$1 end display auth env=$E2E_TMP/run/session.env
+  shift
+  printf '#!/bin/sh\nenv >"%s.part" && mv "%s.part" "%s"\nexec sleep 120\n' \
+    "$env" "$env" "$env" >"$E2E_TMP/session.sh"
+  chmod 755 "$E2E_TMP/session.sh"
+  spawn "$E2E_TMP/wm.log" env "${WM_ENV[@]}" "$@"
+  end=$(deadline 20)
+  until [ -s "$env" ] || past "$end"; do sleep 0.05; done
+  [ -s "$env" ] || die "$name started no session: $(tail -n 20 "$E2E_TMP/wm.log")"
+  display=$(sed -n 's/^DISPLAY=//p' "$env")
+  auth=$(sed -n 's/^XAUTHORITY=//p' "$env")
+  [ -n "$display" ] || die "$name gave its session no X display"
+  export DISPLAY=$display
+  if [ -n "$auth" ]; then export XAUTHORITY=$auth; else unset XAUTHORITY; fi
+  WAYLAND_ENV=(XDG_RUNTIME_DIR="$E2E_TMP/run" XDG_SESSION_TYPE=wayland
+    "WAYLAND_DISPLAY=$(sed -n 's/^WAYLAND_DISPLAY=//p' "$env")"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/run/bus")
+  "$(dirname "$FW_WATCH")/fw_e2e_probe" 20 || die "Xwayland did not start: $(cat "$E2E_TMP/wm.log")"
+  E2E_WM="$name (Wayland)"
+  start_watch
+  log "Wayland display ${WAYLAND_ENV[2]#*=}, X display $DISPLAY"
+}
+
+# start_sway: sway, the tiling compositor, headless with its default configuration, as
+# wayland_session. It will not run as root: it runs as nobody, in a home and runtime directory
+# of its own.
+start_sway() {
+  local home=$E2E_TMP/sway-home run=$E2E_TMP/run
+  mkdir -p "$home" "$run"
+  chmod 711 "$E2E_TMP"
+  chmod 700 "$run"
+  chown nobody:nogroup "$home" "$run"
+  printf 'include /etc/sway/config\noutput * mode 1280x1024\nexec %s\n' "$E2E_TMP/session.sh" \
+    >"$E2E_TMP/sway.config"
+  # wlroots starts Xwayland with no authority, and here Xwayland then turns every client away,
+  # the compositor's own too: in this private session it takes all.
+  printf '#!/bin/sh\nexec /usr/bin/Xwayland "$@" -ac\n' >"$E2E_TMP/xwayland.sh"
+  chmod 755 "$E2E_TMP/sway.config" "$E2E_TMP/xwayland.sh"
+  WM_ENV=(HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$run"
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
+    WLR_XWAYLAND="$E2E_TMP/xwayland.sh")
+  wayland_session sway setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    sway -c "$E2E_TMP/sway.config"
+}
+
+# start_kwin_wayland: KDE's compositor on a virtual output, with Xwayland, as wayland_session.
+start_kwin_wayland() {
+  local kwin=kwin_wayland
+  private_session
+  # It carries a file capability; where the bounding set lacks it (a container), only a copy
+  # without it can run.
+  if ! kwin_wayland --version >/dev/null 2>&1; then
+    cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
+    kwin=$E2E_TMP/kwin_wayland
+  fi
+  wayland_session kwin "$kwin" --virtual --xwayland --width 1280 --height 1024 \
+    --socket wayland-fw --exit-with-session "$E2E_TMP/session.sh"
+}
+
+# start_x [--no-wm | --wm NAME]: an X server of its own on a free display (its screen
+# WIDTHxHEIGHTxDEPTH as E2E_SCREEN says, 1280x1024x24 unless set; laid out in the monitors
+# E2E_MONITORS lists, as fw_e2e_monitors takes them, if set), then a window manager (openbox
+# unless named), then the watcher.
 start_x() {
   local server start=${BASH_SOURCE[0]%/*}/../tools/start-xvfb
-  exec {server}< <(exec setpriv --pdeathsig KILL -- "$start" --screen 1280x1024x24 \
+  exec {server}< <(exec setpriv --pdeathsig KILL -- "$start" --screen "${E2E_SCREEN:-1280x1024x24}" \
     --log "$E2E_TMP/xvfb.log" -noreset)
   E2E_PIDS+=($!)
   read -r DISPLAY _ <&"$server" || die "no X server"
   exec {server}<&-
   export DISPLAY
+  if [ -n "${E2E_MONITORS:-}" ]; then
+    # shellcheck disable=SC2086 # one argument a monitor
+    "$(dirname "$FW_WATCH")/fw_e2e_monitors" $E2E_MONITORS || die "cannot lay out the monitors"
+  fi
   case "${1:-}" in
     --no-wm) ;;
     --wm) start_wm "$2" ;;
@@ -344,10 +429,23 @@ size_and_state() { geometry "$1" | cut -d' ' -f2-; }
 
 title() { xprop -id "$1" _NET_WM_NAME; }
 
-# extents ID: "LEFT RIGHT TOP BOTTOM", the frame the window manager draws around ID (0 0 0 0: none).
+# extents ID: "LEFT RIGHT TOP BOTTOM", the frame the window manager draws around ID (0 0 0 0: none):
+# as it says (_NET_FRAME_EXTENTS), or else as its frame window measures around ID (i3 says nothing).
 extents() {
-  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
-    awk -F' = ' '/= / { gsub(/,/, "", $2); print $2; found = 1 } END { if (!found) print "0 0 0 0" }'
+  local said xy size fxy fsize
+  said=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | awk -F' = ' '/= / { gsub(/,/, "", $2); print $2 }')
+  if [ -n "$said" ]; then
+    echo "$said"
+    return
+  fi
+  read -r xy size _ <<<"$(geometry "$1")"
+  read -r fxy fsize _ <<<"$(geometry "$(frame "$1")")"
+  if [[ ! "$xy$fxy" =~ ^-?[0-9]+,-?[0-9]+-?[0-9]+,-?[0-9]+$ ]]; then
+    echo "0 0 0 0" # gone
+    return
+  fi
+  echo "$((${xy%,*} - ${fxy%,*})) $((${fsize%x*} - ${size%x*} - ${xy%,*} + ${fxy%,*}))" \
+    "$((${xy#*,} - ${fxy#*,})) $((${fsize#*x} - ${size#*x} - ${xy#*,} + ${fxy#*,}))"
 }
 
 # visible_frame ID: "X,Y" of the frame seen around ID: its client's origin less the frame extents.

@@ -9,7 +9,9 @@
 #include "platform/Platform.h"
 #include "platform/sound/DesktopMediaSystem.h"
 #include "platform/text/FontEngine.h"
+#include "platform/x11/CoreMessageBox.h"
 #include "platform/x11/ProcessStart.h"
+#include "platform/x11/XConnection.h"
 #include "platform/x11/XWindowSystem.h"
 
 namespace fw {
@@ -53,6 +55,9 @@ Platform DesktopPlatform() {
   platform.driveRoot = DataDirectory();
   try {
     platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
+  } catch (const NoTrueColour& e) {
+    platform.windowsError = e.what();
+    platform.showPlainMessage = ShowCoreMessage;
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }

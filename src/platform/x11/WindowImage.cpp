@@ -34,7 +34,8 @@ struct WindowImage::Buffer {
   ::Display* display;
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
-  std::vector<Pixel> memory;  // when not shared
+  std::vector<Pixel> memory;  // the image's, when not shared
+  std::vector<Pixel> drawn;   // ours, when the screen's pixels are not
   // The request that put the shared memory last: drawing waits until the server has done it.
   // Each shared put asks for a completion event, whose arrival says so without a round trip.
   unsigned long lastPut = 0;
@@ -85,13 +86,14 @@ std::unique_ptr<WindowImage::Buffer> WindowImage::SharedBuffer(XConnection& x, i
 std::unique_ptr<WindowImage::Buffer> WindowImage::LocalBuffer(XConnection& x, int width,
                                                               int height) {
   auto buffer = std::make_unique<Buffer>(x.Display());
-  buffer->memory.resize(static_cast<size_t>(width) * height);
   buffer->image =
-      XCreateImage(x.Display(), x.Visual(), x.Depth(), ZPixmap, 0,
-                   reinterpret_cast<char*>(buffer->memory.data()), width, height, 32, width * 4);
+      XCreateImage(x.Display(), x.Visual(), x.Depth(), ZPixmap, 0, nullptr, width, height, 32, 0);
   if (!buffer->image)
     throw std::runtime_error("Cannot make a " + std::to_string(width) + "x" +
                              std::to_string(height) + " window image");
+  const std::size_t bytes = static_cast<std::size_t>(buffer->image->bytes_per_line) * height;
+  buffer->memory.resize((bytes + sizeof(Pixel) - 1) / sizeof(Pixel));
+  buffer->image->data = reinterpret_cast<char*>(buffer->memory.data());
   // Our pixels are in this machine's byte order; Xlib swaps them for a server of the other.
   buffer->image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   return buffer;
@@ -115,24 +117,35 @@ Canvas WindowImage::Pixels(int width, int height) {
       if (!buffer_) connection_.SharedMemoryFailed();
     }
     if (!buffer_) buffer_ = LocalBuffer(connection_, width, height);
+    if (!connection_.Format().Native())
+      buffer_->drawn.resize(static_cast<std::size_t>(width) * height);
   }
-  ::Display* display = connection_.Display();
-  if (buffer_->lastPut && LastKnownRequestProcessed(display) < buffer_->lastPut) {
-    // Drawing now would show in a put the server has not done yet.
-    XSync(display, False);
-  }
-  buffer_->lastPut = 0;
+  if (!connection_.Format().Native()) return Canvas(buffer_->drawn.data(), width, height, width);
+  // Drawing now would show in a put the server has not done yet.
+  AwaitPut();
   XImage* image = buffer_->image;
   return Canvas(reinterpret_cast<Pixel*>(image->data), width, height, image->bytes_per_line / 4);
+}
+
+void WindowImage::AwaitPut() {
+  ::Display* display = connection_.Display();
+  if (buffer_->lastPut && LastKnownRequestProcessed(display) < buffer_->lastPut)
+    XSync(display, False);
+  buffer_->lastPut = 0;
 }
 
 void WindowImage::Put(const std::vector<TRect>& rects) {
   if (!buffer_) return;
   XImage* image = buffer_->image;
   const TRect bounds{0, 0, image->width, image->height};
+  const PixelFormat& format = connection_.Format();
+  if (!format.Native()) AwaitPut();
   for (const TRect& rect : rects) {
     const TRect r = rect.Intersect(bounds);
     if (r.Empty()) continue;
+    if (!format.Native())
+      format.Convert(buffer_->drawn.data(), image->width,
+                     reinterpret_cast<unsigned char*>(image->data), image->bytes_per_line, r);
     // A small part goes over the connection: it costs less than having the server say when it
     // is done reading the shared memory, which drawing there next would have to wait for.
     const bool large = std::size_t(r.Width()) * std::size_t(r.Height()) > kSmallPutPixels;
@@ -150,8 +163,7 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
 
 void WindowImage::Fill(const TRect& rect, Pixel pixel) {
   if (rect.Empty()) return;
-  // The visual is 24-bit TrueColor in our own pixels' layout, so a pixel is its own value.
-  XSetForeground(connection_.Display(), gc_, pixel);
+  XSetForeground(connection_.Display(), gc_, connection_.Format().Pack(pixel));
   XFillRectangle(connection_.Display(), window_, gc_, rect.left, rect.top,
                  static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()));
   XFlush(connection_.Display());

@@ -12,8 +12,10 @@ namespace fw {
 
 class XConnection;
 
-// A window's client-area pixels as the X server takes them: one 32-bit XRGB image, shared with
-// the server through MIT-SHM where it can, sent over the connection otherwise.
+// A window's client-area pixels as the X server takes them: one image in the screen's pixel
+// format, shared with the server through MIT-SHM where it can, sent over the connection
+// otherwise. On a screen whose pixels are ours (32-bit XRGB) we draw in that image itself;
+// on any other, in 32-bit XRGB memory of our own, converted part by part as it goes up.
 class WindowImage {
  public:
   WindowImage(XConnection& connection, unsigned long window);
@@ -32,6 +34,8 @@ class WindowImage {
   struct Buffer;  // the image of one size, and its memory
   static std::unique_ptr<Buffer> SharedBuffer(XConnection& connection, int width, int height);
   static std::unique_ptr<Buffer> LocalBuffer(XConnection& connection, int width, int height);
+  // Waits until the server has read the shared memory, which is to be written again.
+  void AwaitPut();
 
   XConnection& connection_;
   unsigned long window_;

@@ -4,11 +4,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -16,6 +18,10 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/x11/MonitorChoice.h"
+#include "platform/x11/VisualChoice.h"
 
 namespace fw {
 
@@ -58,10 +64,7 @@ bool LocalServerListens(const std::string& name) {
   throw std::runtime_error("no X display (cannot open \"" + name + "\")");
 }
 
-// Our pixels are 0x00RRGGBB in 32 bits, and go to the screen as they are.
-void CheckVisual(::Display* display, int screen) {
-  const Visual* visual = DefaultVisual(display, screen);
-  const int depth = DefaultDepth(display, screen);
+int BitsPerPixel(::Display* display, int depth) {
   int bits = 0;
   int count = 0;
   if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
@@ -69,12 +72,24 @@ void CheckVisual(::Display* display, int screen) {
       if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
     XFree(formats);
   }
-  if (visual->c_class == TrueColor && (depth == 24 || depth == 32) && bits == 32 &&
-      visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff)
-    return;
-  throw std::runtime_error("the screen of the X display " + std::string(DisplayString(display)) +
-                           " has " + std::to_string(depth) +
-                           "-bit colour; fakewipe needs 24-bit true colour");
+  return bits;
+}
+
+// The monitors by RandR (1.5's, which also hold those set by hand), none without it.
+std::vector<MonitorOption> Monitors(::Display* display, int screen) {
+  std::vector<MonitorOption> options;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(display, &event, &error) || !XRRQueryVersion(display, &major, &minor) ||
+      (major == 1 && minor < 5))
+    return options;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, RootWindow(display, screen), True, &count);
+  for (int i = 0; i < count; ++i)
+    options.push_back(
+        {TRect::FromSize(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height),
+         monitors[i].primary != 0});
+  if (monitors) XRRFreeMonitors(monitors);
+  return options;
 }
 
 XAtoms Intern(::Display* display) {
@@ -82,18 +97,50 @@ XAtoms Intern(::Display* display) {
   const char* names[] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW",   "_MOTIF_WM_HINTS",
                          "_NET_WM_NAME",       "UTF8_STRING",        "_NET_WM_ICON",
                          "_NET_WM_PID",        "_NET_WM_USER_TIME",  "_NET_ACTIVE_WINDOW",
-                         "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "COMPOUND_TEXT",
-                         "WM_LOCALE_NAME"};
+                         "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "_NET_SUPPORTED",
+                         "COMPOUND_TEXT",      "WM_LOCALE_NAME"};
   // The last two only fill Xlib's cache: it asks for them whenever a title is set.
   Atom atoms[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, atoms);
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
 }
 
 }  // namespace
 
-XConnection::XConnection() : display_(Open()) {
+XConnection::Drawing XConnection::ChooseDrawing(::Display* display) {
+  const int screen = DefaultScreen(display);
+  XVisualInfo wanted{};
+  wanted.screen = screen;
+  int count = 0;
+  XVisualInfo* infos = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+  const VisualID defaultId = XVisualIDFromVisual(DefaultVisual(display, screen));
+  std::vector<VisualOption> options;
+  for (int i = 0; i < count; ++i)
+    options.push_back(
+        {infos[i].c_class, infos[i].depth, static_cast<std::uint32_t>(infos[i].red_mask),
+         static_cast<std::uint32_t>(infos[i].green_mask),
+         static_cast<std::uint32_t>(infos[i].blue_mask), infos[i].visualid == defaultId});
+  const std::optional<std::size_t> chosen = ChooseVisual(options);
+  const XVisualInfo info = chosen ? infos[*chosen] : XVisualInfo{};
+  if (infos) XFree(infos);
+  if (!chosen)
+    throw NoTrueColour("the screen of the X display " + std::string(DisplayString(display)) +
+                       " has " + std::to_string(DefaultDepth(display, screen)) +
+                       "-bit colour and no true-colour visual; fakewipe needs a true-colour "
+                       "screen (16, 24 or 30 bits, for instance)");
+  return {info.visual, info.depth,
+          PixelFormat(static_cast<std::uint32_t>(info.red_mask),
+                      static_cast<std::uint32_t>(info.green_mask),
+                      static_cast<std::uint32_t>(info.blue_mask), info.depth,
+                      BitsPerPixel(display, info.depth))};
+}
+
+XConnection::XConnection()
+    : display_(Open()),
+      screen_(DefaultScreen(display_.get())),
+      root_(RootWindow(display_.get(), screen_)),
+      drawing_(ChooseDrawing(display_.get())) {
   ::Display* display = display_.get();
   errors_ = std::make_unique<XErrors>(
       display, [this](unsigned long window) { return windows_.count(window) > 0; });
@@ -105,11 +152,12 @@ XConnection::XConnection() : display_(Open()) {
     // Other threads (sound) may still run: leave without running anyone's destructors.
     std::_Exit(1);
   });
-  screen_ = DefaultScreen(display);
-  root_ = RootWindow(display, screen_);
-  CheckVisual(display, screen_);
-  visual_ = DefaultVisual(display, screen_);
-  depth_ = DefaultDepth(display, screen_);
+  // A visual other than the default one needs a colour map of its own.
+  ownColormap_ = drawing_.visual != DefaultVisual(display, screen_);
+  colormap_ = ownColormap_ ? XCreateColormap(display, root_, drawing_.visual, AllocNone)
+                           : DefaultColormap(display, screen_);
+  primary_ = ChooseMonitor(Monitors(display, screen_),
+                           {0, 0, DisplayWidth(display, screen_), DisplayHeight(display, screen_)});
   atoms_ = Intern(display);
   sharedMemory_ = XShmQueryExtension(display);
   // A held key repeats as presses alone, not as releases and presses, so a held Space is not a
@@ -117,6 +165,10 @@ XConnection::XConnection() : display_(Open()) {
   XkbSetDetectableAutoRepeat(display, True, nullptr);
   XSync(display, False);
   errors_->Raise();
+}
+
+XConnection::~XConnection() {
+  if (ownColormap_) XFreeColormap(Display(), colormap_);
 }
 
 Time XConnection::ServerTime(Window window) {
@@ -157,6 +209,22 @@ void XConnection::Wait(std::optional<std::chrono::nanoseconds> timeout) {
   timespec t{static_cast<time_t>(timeout->count() / 1'000'000'000),
              static_cast<long>(timeout->count() % 1'000'000'000)};
   ppoll(&fd, 1, &t, nullptr);
+}
+
+bool XConnection::WindowManagerSupports(Atom atom) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool supported = false;
+  if (XGetWindowProperty(Display(), root_, atoms_.netSupported, 0, 1024, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    supported = std::find(atoms, atoms + count, atom) != atoms + count;
+  }
+  if (data) XFree(data);
+  return supported;
 }
 
 XWindow* XConnection::Find(Window window) const {

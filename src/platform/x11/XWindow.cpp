@@ -30,14 +30,14 @@ Window Create(XConnection& x, const WindowParams& params, int width, int height)
   attributes.background_pixmap = None;
   attributes.border_pixel = 0;
   attributes.bit_gravity = NorthWestGravity;
-  attributes.colormap = DefaultColormap(x.Display(), x.Screen());
+  attributes.colormap = x.Colors();
   attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask |
                           FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                           ButtonReleaseMask;
-  return XCreateWindow(x.Display(), x.Root(), params.left, params.top, width, height, 0, x.Depth(),
-                       InputOutput, x.Visual(),
-                       CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask,
-                       &attributes);
+  const TPoint at = x.OnRoot({params.left, params.top});
+  return XCreateWindow(
+      x.Display(), x.Root(), at.x, at.y, width, height, 0, x.Depth(), InputOutput, x.Visual(),
+      CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask, &attributes);
 }
 
 int KeyOf(KeySym sym) {
@@ -64,9 +64,10 @@ XWindow::XWindow(XConnection& connection, const WindowParams& params, WindowEven
       width_(std::max(1, params.clientWidth)),
       height_(std::max(1, params.clientHeight)),
       outer_{params.left, params.top},
+      wanted_(outer_),
       window_(Create(connection, params, width_, height_)),
       parent_(connection.Root()),
-      client_(outer_),
+      client_(connection.OnRoot(outer_)),
       image_(connection, window_) {
   ::Display* display = x_.Display();
   SetCaption(params.caption);
@@ -123,8 +124,9 @@ void XWindow::SetIcon(const Icon& icon) {
 void XWindow::SetSizeHints() {
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
-  hints.x = outer_.x;
-  hints.y = outer_.y;
+  const TPoint at = x_.OnRoot(outer_);
+  hints.x = at.x;
+  hints.y = at.y;
   hints.width = hints.min_width = hints.max_width = width_;
   hints.height = hints.min_height = hints.max_height = height_;
   hints.win_gravity = NorthWestGravity;
@@ -147,8 +149,24 @@ void XWindow::SetCaption(const std::string& caption) {
 }
 
 void XWindow::SetPosition(int left, int top) {
-  outer_ = {left, top};
-  XMoveWindow(x_.Display(), window_, left, top);
+  outer_ = wanted_ = {left, top};
+  RequestPosition(outer_);
+}
+
+void XWindow::RequestPosition(TPoint outer) {
+  TPoint at = x_.OnRoot(outer);
+  if (measureFrame_ && parent_ != x_.Root()) at = {at.x + extents_.x, at.y + extents_.y};
+  XMoveWindow(x_.Display(), window_, at.x, at.y);
+}
+
+// Some window managers place a new window elsewhere than its hints say, though they follow a
+// move asked for once it is mapped: i3 puts a borderless window where its frame would have been,
+// and centres one at 0,0 as unplaced. The move is asked for once, so none is fought over.
+void XWindow::Placed() {
+  placing_ = false;
+  ReadFrameExtents();
+  ClientAt(ClientOnRoot());
+  if (outer_ != wanted_) RequestPosition(wanted_);
 }
 
 void XWindow::SetClientSize(int width, int height) {
@@ -164,8 +182,10 @@ void XWindow::SetVisible(bool visible) {
   if (visible) {
     // The window manager gives a new window the focus when its user time is the newest.
     SetUserTime(x_.ServerTime(window_));
+    placing_ = true;
     XMapWindow(x_.Display(), window_);
   } else {
+    placing_ = false;
     keysDown_.clear();
     // Withdrawn rather than unmapped: the window manager lets go of it even when the user has
     // minimised it, and its taskbar entry goes.
@@ -200,18 +220,40 @@ void XWindow::Fill(const TRect& rect, Pixel pixel) { image_.Fill(rect, pixel); }
 
 void XWindow::ReadFrameExtents() {
   extents_ = {0, 0};
+  if (parent_ == x_.Root()) return;
+  if (measureFrame_) {
+    MeasureFrame();
+    return;
+  }
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   if (XGetWindowProperty(x_.Display(), window_, x_.Atoms().netFrameExtents, 0, 4, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
-    return;
-  if (data && format == 32 && count == 4) {
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count == 4) {
     const long* sides = reinterpret_cast<const long*>(data);  // left, right, top, bottom
     extents_ = {static_cast<int>(sides[0]), static_cast<int>(sides[2])};
   }
   if (data) XFree(data);
+}
+
+void XWindow::MeasureFrame() {
+  // The frame is the window manager's top-level window that holds ours.
+  Window frame = window_, root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  while (XQueryTree(x_.Display(), frame, &root, &parent, &children, &n)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  int fx = 0, fy = 0;
+  unsigned int fw = 0, fh = 0, border = 0, depth = 0;
+  if (frame == window_ ||
+      !XGetGeometry(x_.Display(), frame, &root, &fx, &fy, &fw, &fh, &border, &depth))
+    return;
+  const TPoint client = ClientOnRoot();
+  extents_ = {client.x - fx, client.y - fy};
 }
 
 TPoint XWindow::ClientOnRoot() const {
@@ -224,7 +266,8 @@ TPoint XWindow::ClientOnRoot() const {
 void XWindow::ClientAt(TPoint onRoot) {
   client_ = onRoot;
   const bool framed = parent_ != x_.Root();
-  const TPoint outer = framed ? TPoint{onRoot.x - extents_.x, onRoot.y - extents_.y} : onRoot;
+  const TPoint outer =
+      x_.FromRoot(framed ? TPoint{onRoot.x - extents_.x, onRoot.y - extents_.y} : onRoot);
   if (outer == outer_) return;
   outer_ = outer;
   sink_.OnWindowEvent({WindowEvent::Type::Moved, outer_, 0});
@@ -253,13 +296,19 @@ void XWindow::Handle(const XEvent& event) {
     case ConfigureNotify:
       // The window manager's own notice gives the place on the screen; the server's gives it in
       // the parent, which is the screen only while there is no frame.
+      if (measureFrame_) ReadFrameExtents();
       if (event.xconfigure.send_event || parent_ == x_.Root())
         ClientAt({event.xconfigure.x, event.xconfigure.y});
       else
         ClientAt(ClientOnRoot());
       break;
+    case MapNotify:
+      if (placing_) Placed();
+      break;
     case ReparentNotify:
       parent_ = event.xreparent.parent;
+      if (parent_ != x_.Root())
+        measureFrame_ = !x_.WindowManagerSupports(x_.Atoms().netFrameExtents);
       // In a frame, where the client is shows in the next notice of a move.
       if (parent_ == x_.Root())
         ClientAt({event.xreparent.x, event.xreparent.y});

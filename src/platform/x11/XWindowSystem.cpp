@@ -39,9 +39,9 @@ void XWindowSystem::DispatchEvents() {
 }
 
 TRect XWindowSystem::Screen() const {
-  ::Display* display = connection_->Display();
-  const int screen = connection_->Screen();
-  return {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  // Our coordinates start at the primary monitor's corner.
+  const TRect& primary = connection_->Primary();
+  return {0, 0, primary.Width(), primary.Height()};
 }
 
 }  // namespace fw
