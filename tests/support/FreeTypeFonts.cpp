@@ -1,0 +1,8 @@
+#include "platform/text/FontEngine.h"
+#include "support/TestFonts.h"
+
+namespace fw::test {
+
+std::unique_ptr<TextSystem> MakeTestFonts() { return std::make_unique<FontEngine>(); }
+
+}  // namespace fw::test
