@@ -1,0 +1,78 @@
+# shellcheck shell=bash
+# The harness of the Windows build's end-to-end tests under Wine, sourced by each test script as
+#   source lib.sh FAKEWIPE.EXE WATCH ONSETS OUTDIR TEMPLATE TOOLS [test's own arguments]
+# (TEMPLATE: the prefix to copy; TOOLS: the folder of the Win32 test tools.)
+# It is the Linux harness (../e2e/lib.sh: an X server of the test's own, a window manager or none,
+# the window watcher, the helpers that read X windows), plus a copy of the template prefix with a
+# wineserver of its own, ended with everything in it when the script exits. Wine maps each
+# top-level Win32 window to an X window of the class "fakewipe.exe", so the X side reads them as it
+# reads the Linux build's; fw_wine_probe reads the same windows as Win32 sees them.
+
+WINE_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_NAME=wine-$(basename "$0" .sh)
+E2E_CLASS=fakewipe.exe
+source "$WINE_HERE/../e2e/lib.sh" "$1" "$2" "$3" "$4"
+WINE_TEMPLATE=$5
+WINE_PROBE=$6/fw_wine_probe.exe
+WINE_MISBEHAVER=$6/fw_wine_misbehaver.exe
+WINE_ARGS=("${@:7}")
+source "$WINE_HERE/prefix.sh"
+
+WARNING="Операционная система"
+REVEAL="Поздравления!"
+
+# start_wine: the test's prefix and its wineserver, and Wine's desktop process on the display, so
+# that what Wine starts once per session is not part of the program's start-up. Call after start_x.
+start_wine() {
+  export WINEPREFIX=$E2E_TMP/prefix HOME=$E2E_TMP/home
+  mkdir -p "$HOME"
+  wine_copy "$WINE_TEMPLATE" "$WINEPREFIX"
+  E2E_AT_END+=("wine_end '$WINEPREFIX'")
+  # Persistent until the clean-up ends it: the probe's short runs do not restart it.
+  spawn "$E2E_TMP/wineserver.log" wineserver -f -p
+  local end
+  end=$(deadline 10)
+  until WINEPREFIX=$WINEPREFIX probe session 2>"$E2E_TMP/session.log" || past "$end"; do
+    sleep 0.1
+  done
+  probe session || die "Wine's session did not start: $(tail -n 5 "$E2E_TMP/session.log")"
+}
+
+# probe ARG...: fw_wine_probe in the test's prefix (at most 20 s).
+probe() { timeout 20 wine "$WINE_PROBE" "$@"; }
+
+# win_window TITLE: "outer X,Y WxH client X,Y WxH style ... visible 0|1 owned 0|1" of the program's
+# window of that title, as Win32 has it.
+win_window() { probe window "$1"; }
+# win_outer TITLE / win_client TITLE: "X,Y WxH" of the window's outer and client rectangles.
+win_outer() { win_window "$1" | awk '{ print $2, $3 }'; }
+win_client() { win_window "$1" | awk '{ print $5, $6 }'; }
+
+# wait_win_outer TITLE X,Y SECONDS: waits until the window's outer corner is at X,Y.
+wait_win_outer() {
+  local end
+  end=$(deadline "$3")
+  until [ "$(win_outer "$1" | cut -d' ' -f1)" == "$2" ] || past "$end"; do sleep 0.05; done
+}
+
+# start_wine_show [VAR=value ...]: the program under Wine, as start_show starts the Linux build.
+start_wine_show() { start_show "$@" -- wine "$FW_BIN"; }
+
+# expect_same_place ID TITLE: the X window ID is where Win32 has the window's client area.
+expect_same_place() {
+  local client
+  client=$(win_client "$2")
+  check "X window of '$2' (place size)" "$(geometry "$1" | cut -d' ' -f1,2)" "$client"
+}
+
+# The folder of the sounds, where the program's fixed names point: "D:\My progects and
+# video\Program\sounds" under the executable's own folder.
+SOUNDS_SUBDIR="d/My progects and video/Program/sounds"
+wine_sounds() { echo "$(dirname "$FW_BIN")/$SOUNDS_SUBDIR"; }
+
+# copy_program FOLDER: the executable and its sounds, laid out as the zip holds them.
+copy_program() {
+  mkdir -p "$1/$SOUNDS_SUBDIR"
+  cp "$FW_BIN" "$1/"
+  cp "$(wine_sounds)"/*.wav "$1/$SOUNDS_SUBDIR/"
+}

@@ -1,0 +1,109 @@
+// Reads the program's windows as Win32 sees them, from another process of the same Wine session,
+// so that a test can hold the outer rectangle and the frame styles against what X shows.
+//
+//   fw_wine_probe window TITLE  ->  outer X,Y WxH client X,Y WxH style 0x... exstyle 0x...
+//                                   visible 0|1 owned 0|1
+//   fw_wine_probe front         ->  the title of the foreground window
+//   fw_wine_probe box           ->  title TEXT, then one line "text TEXT" per child window
+//   fw_wine_probe session       ->  creates and destroys a window, so that Wine's desktop process
+//                                   is running before the program under test starts
+//
+// Exits 0 with the answer, 1 when there is no such window, 2 on a wrong call.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+void Print(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string out(size, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+  return text;
+}
+
+std::string Rect(int x, int y, int width, int height) {
+  return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+         std::to_string(height);
+}
+
+std::string Hex(unsigned long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lx", value);
+  return text;
+}
+
+int DescribeWindow(const wchar_t* title) {
+  HWND window = FindWindowW(nullptr, title);
+  if (!window) return 1;
+  RECT outer, client;
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  Print("outer " + Rect(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top) +
+        " client " + Rect(origin.x, origin.y, client.right, client.bottom) + " style " +
+        Hex(GetWindowLongW(window, GWL_STYLE)) + " exstyle " +
+        Hex(GetWindowLongW(window, GWL_EXSTYLE)) + " visible " +
+        (IsWindowVisible(window) ? "1" : "0") + " owned " +
+        (GetWindow(window, GW_OWNER) ? "1" : "0") + "\n");
+  return 0;
+}
+
+int DescribeFront() {
+  HWND window = GetForegroundWindow();
+  if (!window) return 1;
+  Print(Utf8(TextOf(window)) + "\n");
+  return 0;
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  Print("text " + Utf8(TextOf(child)) + "\n");
+  return TRUE;
+}
+
+// A message box is a dialog of the class "#32770".
+int DescribeBox() {
+  HWND box = FindWindowW(L"#32770", nullptr);
+  if (!box || !IsWindowVisible(box)) return 1;
+  Print("title " + Utf8(TextOf(box)) + "\n");
+  EnumChildWindows(box, PrintChild, 0);
+  return 0;
+}
+
+int StartSession() {
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  if (!window) return 1;
+  DestroyWindow(window);
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wcscmp(argv[1], L"window") == 0) return DescribeWindow(argv[2]);
+  if (argc == 2 && std::wcscmp(argv[1], L"front") == 0) return DescribeFront();
+  if (argc == 2 && std::wcscmp(argv[1], L"box") == 0) return DescribeBox();
+  if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return StartSession();
+  Print("usage: fw_wine_probe window TITLE | front | box | session\n");
+  return 2;
+}
