@@ -78,8 +78,10 @@ void TApplication::ShowException(const std::exception& error) {
   std::cerr << "fakewipe: " << error.what() << std::endl;
   if (!platform_.windows) return;
   try {
-    std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
-    RunModal(*box);
+    if (!platform_.windows->ShowErrorBox(error.what())) {
+      std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
+      RunModal(*box);
+    }
   } catch (const std::exception& failure) {
     std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
   }

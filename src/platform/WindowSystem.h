@@ -72,6 +72,9 @@ class WindowSystem {
   virtual void DispatchEvents() = 0;
   // The screen's area, for centring a window on it.
   virtual TRect Screen() const = 0;
+  // Shows the window system's own error box with the message and returns once the user has
+  // dismissed it; false where there is none fit for any text, and the application builds its own.
+  virtual bool ShowErrorBox(const std::string& /*message*/) { return false; }
 };
 
 }  // namespace fw
