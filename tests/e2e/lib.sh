@@ -289,10 +289,16 @@ at() {
 # ("" for the untitled dark window).
 TITLE_OF='function title_of(t, i) {
   t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", t); return t }'
+# Windows of the program that are none of the show's, left out of what the log says: a window
+# first mapped with this client size ("W,H"; the Windows build's application window, which has no
+# size but is mapped 1 x 1 by Wine). None unless set.
+E2E_SKIP_SIZE=${E2E_SKIP_SIZE:-}
+SKIP='$2 == "map" && skip != "" && $5 ~ ("," skip "$") { skipped[$3] = 1 } $3 in skipped { next }'
 
 # mapped_titles: the titles of every window of the program ever mapped, quoted, one a line.
 mapped_titles() {
-  awk "$TITLE_OF"' $2 == "map" { print "\"" title_of() "\"" }' "$E2E_TMP/watch.log" | sort -u
+  awk -v skip="$E2E_SKIP_SIZE" "$TITLE_OF $SKIP"' $2 == "map" { print "\"" title_of() "\"" }' \
+    "$E2E_TMP/watch.log" | sort -u
 }
 
 # wait_event KIND NAME TIMEOUT: waits for the first event of that kind (map/unmap) of a window of
@@ -301,7 +307,8 @@ wait_event() {
   local end line
   end=$(deadline "$3")
   while :; do
-    line=$(awk -v t0="$FW_T0" -v kind="$1" -v name="$2" "$TITLE_OF"'
+    line=$(awk -v t0="$FW_T0" -v kind="$1" -v name="$2" -v skip="$E2E_SKIP_SIZE" \
+      "$TITLE_OF $SKIP"'
       $2 == kind && title_of() == name { printf "%.3f %s\n", $1 - t0, $3; exit }' \
       "$E2E_TMP/watch.log")
     [ -n "$line" ] && break

@@ -34,7 +34,7 @@ name=${name#Z:\\}
 if grep -qiF "$name" <<<"$box"; then pass "the box names $FILE"; else
   fail "the box does not name $name"; fi
 box_title=$(sed -n 's/^title //p' <<<"$box")
-check "the foreground window (Win32)" "$(probe front)" "$box_title"
+check "the foreground window (Win32)" "$(probe front | cut -d" " -f2-)" "$box_title"
 case "$DISMISS_BY" in
   enter) xdotool key Return ;;
   escape) xdotool key Escape ;;

@@ -19,7 +19,7 @@ closed=$(elapsed)
 case "$CLOSE_BY" in
   wm-delete) wmctrl -i -c "$warning" ;;
   alt-f4)
-    check "the foreground window (Win32)" "$(probe front)" "$WARNING"
+    check "the foreground window (Win32)" "$(probe front)" "481x372 $WARNING"
     closed=$(elapsed)
     xdotool key alt+F4
     ;;

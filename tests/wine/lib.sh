@@ -11,6 +11,7 @@
 WINE_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 E2E_NAME=wine-$(basename "$0" .sh)
 E2E_CLASS=fakewipe.exe
+E2E_SKIP_SIZE=1,1
 source "$WINE_HERE/../e2e/lib.sh" "$1" "$2" "$3" "$4"
 WINE_TEMPLATE=$5
 WINE_PROBE=$6/fw_wine_probe.exe
@@ -31,6 +32,12 @@ start_wine() {
   # Persistent until the clean-up ends it: the probe's short runs do not restart it.
   spawn "$E2E_TMP/wineserver.log" wineserver -f -p
   local end
+  # With no window manager, Wine is told not to wait for one: else each hide of a window that it
+  # leaves to the window manager waits 2 s for the withdrawal that never comes.
+  if [ -z "$E2E_WM" ]; then
+    timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      >"$E2E_TMP/reg.log" 2>&1 || die "wine reg add failed: $(cat "$E2E_TMP/reg.log")"
+  fi
   end=$(deadline 10)
   until WINEPREFIX=$WINEPREFIX probe session 2>"$E2E_TMP/session.log" || past "$end"; do
     sleep 0.1
@@ -58,11 +65,25 @@ wait_win_outer() {
 # start_wine_show [VAR=value ...]: the program under Wine, as start_show starts the Linux build.
 start_wine_show() { start_show "$@" -- wine "$FW_BIN"; }
 
-# expect_same_place ID TITLE: the X window ID is where Win32 has the window's client area.
+# expect_same_place ID TITLE: the X window ID is where Win32 has the window: its client area
+# under a window manager, which draws the frame; its whole outer rectangle with none, where Wine
+# draws the frame itself.
 expect_same_place() {
-  local client
-  client=$(win_client "$2")
-  check "X window of '$2' (place size)" "$(geometry "$1" | cut -d' ' -f1,2)" "$client"
+  local place what=client
+  if [ -n "$E2E_WM" ]; then place=$(win_client "$2"); else
+    place=$(win_outer "$2")
+    what=outer
+  fi
+  check "X window of '$2' (place size) = Win32's $what" "$(geometry "$1" | cut -d' ' -f1,2)" \
+    "$place"
+}
+
+# click_client TITLE X Y: a real button press and release at X,Y in the client area of the
+# window of that title, as Win32 has it.
+click_client() {
+  local xy
+  xy=$(win_client "$1" | cut -d' ' -f1)
+  xdotool mousemove --sync $((${xy%,*} + $2)) $((${xy#*,} + $3)) click 1
 }
 
 # The folder of the sounds, where the program's fixed names point: "D:\My progects and

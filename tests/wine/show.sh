@@ -71,10 +71,9 @@ check "congratulations window's outer corner (Win32)" "$(win_outer "$REVEAL" | c
   318,214
 check "its client size (Win32)" "$(win_client "$REVEAL" | cut -d' ' -f2)" 413x272
 expect_same_place "$reveal" "$REVEAL"
-check "its X window's size and state" "$(size_and_state "$reveal")" "413x272 IsViewable"
 expect_style "$REVEAL" "WS_CAPTION|WS_SYSMENU" WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX
 check "its title" "$(title "$reveal")" "_NET_WM_NAME(UTF8_STRING) = \"$REVEAL\""
-check "the foreground window (Win32)" "$(probe front)" "$REVEAL"
+check "the foreground window (Win32)" "$(probe front)" "413x272 $REVEAL"
 check "the warning window (X)" "$(geometry "$warning" | cut -d' ' -f3)" IsUnMapped
 log "congratulations window as Win32 has it: $(win_window "$REVEAL"); X frame extents" \
   "(left right top bottom): $(extents "$reveal")"
@@ -84,12 +83,15 @@ if [ "$WM" == openbox ]; then
   until [ "$(active_window)" == "$reveal" ] || past "$end"; do sleep 0.02; done
   check "the active window (X)" "$(active_window)" "$reveal"
   above "its frame's title bar (px)" "$(extents "$reveal" | cut -d' ' -f3)" 10
+else
+  check "its frame extents (Wine draws the frame)" "$(extents "$reveal")" "0 0 0 0"
 fi
 at 34
 shoot "$(frame "$reveal")" "wine-$WM-reveal"
+check "its X window's state" "$(geometry "$reveal" | cut -d' ' -f3)" IsViewable
 
 # The second line of the text, "Вы клюнули на удочку программиста. Те-" (at 24,64, 371 × 22).
-click_at "$reveal" $((24 + 185)) $((64 + 11))
+click_client "$REVEAL" $((24 + 185)) $((64 + 11))
 wait_win_outer "$REVEAL" 305,214 2
 check "outer corner after the click (Win32)" "$(win_outer "$REVEAL" | cut -d' ' -f1)" 305,214
 expect_same_place "$reveal" "$REVEAL"
@@ -101,7 +103,7 @@ if [ "$WM" == openbox ]; then
   check "outer corner after the drag (Win32)" "$(win_outer "$REVEAL" | cut -d' ' -f1)" 455,314
   expect_same_place "$reveal" "$REVEAL"
   sleep 0.3
-  click_at "$reveal" $((24 + 185)) $((64 + 11))
+  click_client "$REVEAL" $((24 + 185)) $((64 + 11))
   wait_win_outer "$REVEAL" 305,214 2
   check "outer corner after the drag and a click (Win32)" \
     "$(win_outer "$REVEAL" | cut -d' ' -f1)" 305,214
@@ -109,7 +111,7 @@ if [ "$WM" == openbox ]; then
 fi
 
 # OK: 97 × 25 at 152,216.
-click_at "$reveal" $((152 + 48)) $((216 + 12))
+click_client "$REVEAL" $((152 + 48)) $((216 + 12))
 wait_exit 2
 check "exit status" "$FW_STATUS" 0
 

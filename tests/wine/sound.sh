@@ -30,7 +30,7 @@ wait_event map "$REVEAL" 40
 reveal=$EV_ID
 # OK: 97 × 25 at 152,216; once the fanfare has played out.
 at 35.8
-click_at "$reveal" $((152 + 48)) $((216 + 12))
+click_client "$REVEAL" $((152 + 48)) $((216 + 12))
 wait_exit 2
 check "exit status" "$FW_STATUS" 0
 stop_recording

@@ -3,7 +3,7 @@
 //
 //   fw_wine_probe window TITLE  ->  outer X,Y WxH client X,Y WxH style 0x... exstyle 0x...
 //                                   visible 0|1 owned 0|1
-//   fw_wine_probe front         ->  the title of the foreground window
+//   fw_wine_probe front         ->  WxH TITLE of the foreground window (its client size)
 //   fw_wine_probe box           ->  title TEXT, then one line "text TEXT" per child window
 //   fw_wine_probe session       ->  creates and destroys a window, so that Wine's desktop process
 //                                   is running before the program under test starts
@@ -51,8 +51,30 @@ std::string Hex(unsigned long value) {
   return text;
 }
 
+struct Search {
+  const wchar_t* title;
+  HWND found = nullptr;
+};
+
+// The program's application window, which gives it its task-bar entry, carries the main window's
+// title but has no size: the window of a title is the one with a client area.
+BOOL CALLBACK Match(HWND window, LPARAM context) {
+  auto& search = *reinterpret_cast<Search*>(context);
+  RECT client;
+  if (TextOf(window) != search.title || !GetClientRect(window, &client) || client.right == 0)
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+HWND Find(const wchar_t* title) {
+  Search search{title};
+  EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 int DescribeWindow(const wchar_t* title) {
-  HWND window = FindWindowW(nullptr, title);
+  HWND window = Find(title);
   if (!window) return 1;
   RECT outer, client;
   GetWindowRect(window, &outer);
@@ -71,7 +93,10 @@ int DescribeWindow(const wchar_t* title) {
 int DescribeFront() {
   HWND window = GetForegroundWindow();
   if (!window) return 1;
-  Print(Utf8(TextOf(window)) + "\n");
+  RECT client;
+  GetClientRect(window, &client);
+  Print(std::to_string(client.right) + "x" + std::to_string(client.bottom) + " " +
+        Utf8(TextOf(window)) + "\n");
   return 0;
 }
 
