@@ -38,11 +38,11 @@ start_wine() {
     timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
       >"$E2E_TMP/reg.log" 2>&1 || die "wine reg add failed: $(cat "$E2E_TMP/reg.log")"
   fi
-  end=$(deadline 10)
-  until WINEPREFIX=$WINEPREFIX probe session 2>"$E2E_TMP/session.log" || past "$end"; do
-    sleep 0.1
-  done
-  probe session || die "Wine's session did not start: $(tail -n 5 "$E2E_TMP/session.log")"
+  spawn "$E2E_TMP/session.log" wine "$WINE_PROBE" session
+  end=$(deadline 20)
+  until probe window "fw_wine_probe session" >/dev/null 2>&1 || past "$end"; do sleep 0.1; done
+  probe window "fw_wine_probe session" >/dev/null ||
+    die "Wine's session did not start: $(tail -n 5 "$E2E_TMP/session.log")"
 }
 
 # probe ARG...: fw_wine_probe in the test's prefix (at most 20 s).

@@ -34,14 +34,14 @@ wine_make() {
   mv "$new" "$template"
 }
 
-# wine_copy TEMPLATE PREFIX: a prefix of the test's own. Wine never changes the system's files in
-# place, so those are shared as hard links; what it rewrites (the registry) or a program may create
-# (users' folders) is copied.
+# wine_copy TEMPLATE PREFIX: a prefix of the test's own. The system's DLLs (nine tenths of it)
+# are shared as hard links, since Wine only ever reads them; the rest, which Wine or a program may
+# write (the registry, the users' folders, win.ini), is copied.
 wine_copy() {
-  cp -al "$1" "$2"
-  rm -rf "$2"/*.reg "$2/drive_c/users"
-  cp -a "$1"/*.reg "$2/"
-  cp -a "$1/drive_c/users" "$2/drive_c/"
+  local dlls=drive_c/windows/system32
+  mkdir -p "$2"
+  tar -C "$1" --exclude="./$dlls" -cf - . | tar -C "$2" -xf -
+  cp -al "$1/$dlls" "$2/$dlls"
 }
 
 # wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, and waits (10 s at

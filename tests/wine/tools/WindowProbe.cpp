@@ -5,8 +5,9 @@
 //                                   visible 0|1 owned 0|1
 //   fw_wine_probe front         ->  WxH TITLE of the foreground window (its client size)
 //   fw_wine_probe box           ->  title TEXT, then one line "text TEXT" per child window
-//   fw_wine_probe session       ->  creates and destroys a window, so that Wine's desktop process
-//                                   is running before the program under test starts
+//   fw_wine_probe session       ->  holds a hidden window titled "fw_wine_probe session" until
+//                                   killed, so that Wine's desktop process runs before the
+//                                   program under test starts, and goes on running
 //
 // Exits 0 with the answer, 1 when there is no such window, 2 on a wrong call.
 
@@ -114,11 +115,12 @@ int DescribeBox() {
   return 0;
 }
 
-int StartSession() {
-  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+int HoldSession() {
+  HWND window = CreateWindowExW(0, L"STATIC", L"fw_wine_probe session", WS_POPUP, 0, 0, 1, 1,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window) return 1;
-  DestroyWindow(window);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
   return 0;
 }
 
@@ -128,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wcscmp(argv[1], L"window") == 0) return DescribeWindow(argv[2]);
   if (argc == 2 && std::wcscmp(argv[1], L"front") == 0) return DescribeFront();
   if (argc == 2 && std::wcscmp(argv[1], L"box") == 0) return DescribeBox();
-  if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return StartSession();
+  if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return HoldSession();
   Print("usage: fw_wine_probe window TITLE | front | box | session\n");
   return 2;
 }
