@@ -25,6 +25,8 @@ if [ "${1:-}" == "--tests" ]; then
     mutter metacity xfwm4 icewm xwayland dbus-daemon
     # The benchmark: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.
     pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber xfonts-base
+    # The Windows build (scripts/windows.sh) and the 32-bit Wine its tests run it under.
+    g++-mingw-w64-i686 wine wine32
   )
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
@@ -40,5 +42,9 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package: the architecture must be known before the package lists are read.
+if [[ " ${missing[*]} " == *" wine32 "* ]] && [[ " $(dpkg --print-foreign-architectures | tr '\n' ' ') " != *" i386 "* ]]; then
+  $sudo dpkg --add-architecture i386
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

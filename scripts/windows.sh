@@ -12,7 +12,7 @@ mkdir -p "$build"
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$host" -j"$(nproc)" --target fw_host_tools >"$build/host-build.log" 2>&1 ||
   { cat "$build/host-build.log"; exit 1; }
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_TESTING=OFF "-DFW_HOST_TOOLS=$PWD/$host/HostTools.cmake" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G ZIP >/dev/null)

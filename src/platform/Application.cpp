@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Form.h"
 #include "platform/Resources.h"
+#include "platform/Utf8Path.h"
 
 namespace fw {
 
@@ -109,14 +110,15 @@ std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const 
       windowsPath[1] != ':' || windowsPath[2] != '\\')
     throw bad("is not an absolute path on a drive");
   std::filesystem::path path =
-      platform_.driveRoot / std::string(1, static_cast<char>(std::tolower(windowsPath[0])));
+      platform_.driveRoot /
+      PathFromUtf8(std::string(1, static_cast<char>(std::tolower(windowsPath[0]))));
   std::string_view rest = windowsPath.substr(3);
   while (!rest.empty()) {
     size_t slash = rest.find('\\');
     std::string_view part = rest.substr(0, slash);
     if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
       throw bad("has an empty, relative or slashed part");
-    path /= std::string(part);
+    path /= PathFromUtf8(part);
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
   }
   return path;

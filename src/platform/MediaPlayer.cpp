@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/EMCIDeviceError.h"
+#include "platform/Utf8Path.h"
 
 namespace fw {
 
@@ -34,7 +35,7 @@ void TMediaPlayer::Open() {
     // No file name at all, or one set in code: the player cannot open it like any other.
     throw EMCIDeviceError(std::string("Cannot open sound file: ") + e.what());
   }
-  device_ = Application().Media().Open(path.string());
+  device_ = Application().Media().Open(Utf8FromPath(path));
 }
 
 void TMediaPlayer::Play() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Utf8Path.h"
 #include "platform/Vcl.h"
 #include "support/TestPlatform.h"
 
@@ -15,6 +16,19 @@ TEST(MapPath, PutsDriveFilesUnderTheDriveRoot) {
   for (const char* bad : {"floor3.wav", "D:floor3.wav", "\\\\host\\share\\a.wav", "D:\\a\\..\\b",
                           "D:\\a\\\\b", "D:\\a/b.wav", ""})
     EXPECT_THROW(app.MapPath(bad), std::invalid_argument) << bad;
+}
+
+// Any folder name, whatever the system's narrow code page can spell.
+TEST(MapPath, KeepsEveryCharacterOfTheRootAndTheName) {
+  test::TestPlatform parts;
+  Platform platform = parts.Take();
+  platform.driveRoot = PathFromUtf8("/nonexistent/Шутка 日本");
+  TApplication app(std::move(platform));
+  std::filesystem::path mapped = app.MapPath("D:\\Звуки\\тревога.wav");
+  EXPECT_EQ(Utf8FromPath(mapped.filename()), "тревога.wav");
+  EXPECT_EQ(Utf8FromPath(mapped.parent_path().filename()), "Звуки");
+  EXPECT_EQ(Utf8FromPath(mapped.parent_path().parent_path().parent_path()),
+            "/nonexistent/Шутка 日本");
 }
 
 TEST(SysUtils, IntegerTextRoundTrips) {

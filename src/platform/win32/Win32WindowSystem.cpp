@@ -14,6 +14,7 @@ constexpr const wchar_t* kOwnerClass = L"fakewipe.Application";
 // Posted to the application's window when it is activated (from the task bar): it passes the
 // activation on to the window that last had it.
 constexpr UINT kActivateLast = WM_APP + 1;
+constexpr int kOffScreen = -32000;
 // The icon of the executable's resources (fakewipe.rc).
 constexpr int kIconResource = 1;
 
@@ -41,11 +42,11 @@ Win32WindowSystem::Win32WindowSystem(const Clock& clock)
     : clock_(clock), instance_(GetModuleHandleW(nullptr)) {
   Register(instance_, kOwnerClass, OwnerProcedure);
   Register(instance_, kWindowClass, Win32Window::Procedure);
-  // Like every owned window's owner it has no size; it is only ever seen as the task-bar entry.
+  // It is only ever seen as the task-bar entry: no size, and off the screen, where a window
+  // system that shows every window (Wine's X windows) shows nothing of it either.
   owner_ = CreateWindowExW(0, kOwnerClass, L"fakewipe",
-                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                           GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
-                           0, nullptr, nullptr, instance_, this);
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kOffScreen,
+                           kOffScreen, 0, 0, nullptr, nullptr, instance_, this);
   if (!owner_)
     throw std::runtime_error("Cannot create the application window (error " +
                              std::to_string(GetLastError()) + ")");
@@ -69,14 +70,9 @@ std::unique_ptr<WindowPeer> Win32WindowSystem::CreateWindow(const WindowParams& 
 
 void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
   if (!events_.empty()) return;
-  DWORD timeout = INFINITE;
-  if (deadline) {
-    Duration left = *deadline - clock_.Now();
-    if (left <= Duration::zero()) return;
-    // Rounded up: a wake-up before the deadline would only come back here.
-    timeout = static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-  }
-  MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (!deadline) return wait_.For(std::nullopt);
+  Duration left = *deadline - clock_.Now();
+  if (left > Duration::zero()) wait_.For(left);
 }
 
 void Win32WindowSystem::DispatchEvents() {

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/WindowSystem.h"
+#include "platform/win32/MessageWait.h"
 #include "platform/win32/Win32.h"
 
 namespace fw {
@@ -43,6 +44,7 @@ class Win32WindowSystem final : public WindowSystem {
 
   const Clock& clock_;
   HINSTANCE instance_;
+  MessageWait wait_;
   HWND owner_ = nullptr;
   std::vector<Win32Window*> windows_;  // in the order made: the first is the main window
   Win32Window* lastActive_ = nullptr;
