@@ -16,6 +16,7 @@ namespace fw {
 // before it.
 class DesktopMediaSystem final : public MediaSystem {
  public:
+  // On Linux, the desktop's outputs (DesktopOutputs); elsewhere the platform names its own.
   DesktopMediaSystem();
   // Tests choose the output and how long it stays open after a cue.
   DesktopMediaSystem(OutputOpener open, std::chrono::milliseconds linger);

@@ -1,18 +1,14 @@
 #include "platform/sound/WaveFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "platform/sound/File.h"
 
 namespace fw {
 namespace {
@@ -34,68 +30,6 @@ std::uint32_t Little(const std::uint8_t* bytes, int size) {
 std::string_view FourCc(const std::uint8_t* bytes) {
   return {reinterpret_cast<const char*>(bytes), 4};
 }
-
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "no such file";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    default:
-      std::string text = std::strerror(error);
-      if (!text.empty()) text[0] = static_cast<char>(std::tolower(text[0]));
-      return text;
-  }
-}
-
-// The file, opened for reading; what it is not, said as its reason.
-class File {
- public:
-  explicit File(const std::string& path) : path_(path) {
-    // Without blocking: a named pipe would wait for a writer before we could see what it is.
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0) throw CannotOpen(path, Reason(errno));
-    struct stat status {};
-    if (fstat(fd_, &status) != 0) Fail(Reason(errno));
-    if (S_ISDIR(status.st_mode)) Fail("it is a directory");
-    if (!S_ISREG(status.st_mode)) Fail("it is not a regular file");
-    size_ = static_cast<std::uint64_t>(status.st_size);
-  }
-  ~File() { close(fd_); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-
-  std::uint64_t Size() const { return size_; }
-
-  // Reads `count` bytes at `offset` into `into`; fewer only where the file ends. Returns how many.
-  std::size_t ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
-    auto* bytes = static_cast<std::uint8_t*>(into);
-    std::size_t got = 0;
-    while (got < count) {
-      const ssize_t n = pread(fd_, bytes + got, count - got, static_cast<off_t>(offset + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Fail(Reason(errno));
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return got;
-  }
-
-  std::vector<std::uint8_t> Read(std::uint64_t offset, std::size_t count) const {
-    std::vector<std::uint8_t> bytes(count);
-    bytes.resize(ReadInto(offset, bytes.data(), count));
-    return bytes;
-  }
-
-  [[noreturn]] void Fail(const std::string& reason) const { throw CannotOpen(path_, reason); }
-
- private:
-  const std::string& path_;
-  int fd_ = -1;
-  std::uint64_t size_ = 0;
-};
 
 // The "fmt " chunk's body, checked to be one we play.
 PcmFormat ParseFormat(const File& file, const std::vector<std::uint8_t>& body) {

@@ -1,0 +1,102 @@
+// Plays sound files through waveOut at chosen moments, as the show plays its cues, and says when
+// each started and when the device was opened and closed (Unix time in seconds), for a recording
+// of what reached the sound system to be checked against:
+//   fw_waveout_cues FILE@MS...
+//   play <index> <time>
+//   open <time> | closed <time> | no device <time>
+//   done
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sound/DesktopMediaSystem.h"
+#include "platform/sound/WaveFile.h"
+#include "platform/win32/sound/WaveOutOutput.h"
+
+namespace {
+
+double UnixSeconds() {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  const unsigned long long ticks =
+      (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  return (ticks - 116444736000000000ULL) / 1e7;  // 100 ns since 1601
+}
+
+void Say(const std::string& what) {
+  std::printf("%s %.6f\n", what.c_str(), UnixSeconds());
+  std::fflush(stdout);
+}
+
+// The device, told of as it opens and closes.
+class Watched final : public fw::Output {
+ public:
+  explicit Watched(std::unique_ptr<fw::Output> output) : output_(std::move(output)) { Say("open"); }
+  ~Watched() override {
+    output_.reset();
+    Say("closed");
+  }
+  std::size_t Ready() override { return output_->Ready(); }
+  bool Write(std::span<const std::int16_t> samples) override { return output_->Write(samples); }
+
+ private:
+  std::unique_ptr<fw::Output> output_;
+};
+
+struct Cue {
+  std::string file;
+  std::chrono::milliseconds at;
+  std::chrono::milliseconds length;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::vector<Cue> cues;
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      const std::size_t split = arg.rfind('@');
+      if (split == std::string::npos) throw std::invalid_argument("not FILE@MS: " + arg);
+      const std::string file = arg.substr(0, split);
+      const auto frames = fw::ReadWave(file).Frames();
+      cues.push_back({file, std::chrono::milliseconds(std::stoi(arg.substr(split + 1))),
+                      std::chrono::milliseconds(frames * 1000 / fw::kOutputRate)});
+    }
+    fw::DesktopMediaSystem media(
+        [] {
+          std::unique_ptr<fw::Output> output = fw::OpenWaveOut();
+          if (!output) {
+            Say("no device");
+            return output;
+          }
+          return std::unique_ptr<fw::Output>(std::make_unique<Watched>(std::move(output)));
+        },
+        fw::kWaveOutLinger);
+    std::vector<std::unique_ptr<fw::MediaDevice>> devices;
+    for (const Cue& cue : cues) devices.push_back(media.Open(cue.file));
+    const auto start = std::chrono::steady_clock::now();
+    auto end = start;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+      std::this_thread::sleep_until(start + cues[i].at);
+      devices[i]->Play();
+      Say("play " + std::to_string(i));
+      end = std::max(end, start + cues[i].at + cues[i].length);
+    }
+    // Past the last sound and the device's linger after it, so that it is seen to close.
+    std::this_thread::sleep_until(end + fw::kWaveOutLinger + std::chrono::milliseconds(500));
+    devices.clear();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "fw_waveout_cues: %s\n", e.what());
+    return 1;
+  }
+  std::printf("done\n");
+  return 0;
+}
