@@ -4,6 +4,7 @@
 
 #include "platform/Keys.h"
 #include "support/Show.h"
+#include "support/TestFonts.h"
 
 namespace fw::test {
 namespace {
@@ -28,10 +29,10 @@ void ExpectLabels(TForm& form, const std::vector<LabelSize>& labels) {
     EXPECT_EQ(label->Caption(), l.text);
     EXPECT_EQ(label->Left(), l.bounds.left);
     EXPECT_EQ(label->Top(), l.bounds.top);
-    // Widths are exact; heights may be a pixel taller where the replacement fonts' ascent and
-    // descent round differently.
+    // Widths are exact; heights may be off where the replacement fonts' ascent and descent round
+    // differently.
     EXPECT_EQ(label->Width(), l.bounds.Width());
-    EXPECT_NEAR(label->Height(), l.bounds.Height(), 1);
+    EXPECT_NEAR(label->Height(), l.bounds.Height(), TestFontsHeightSlack());
   }
 }
 

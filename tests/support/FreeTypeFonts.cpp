@@ -5,4 +5,6 @@ namespace fw::test {
 
 std::unique_ptr<TextSystem> MakeTestFonts() { return std::make_unique<FontEngine>(); }
 
+int TestFontsHeightSlack() { return 1; }
+
 }  // namespace fw::test
