@@ -30,22 +30,12 @@ std::string Reason(int error) {
 
 File::File(const std::string& path) : path_(path) {
   // Without blocking: a named pipe would wait for a writer before we could see what it is.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw CannotOpen(path, Reason(errno));
+  handle_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (handle_ < 0) throw CannotOpen(path, Reason(errno));
   struct stat status {};
-  std::string refusal;
-  if (fstat(fd, &status) != 0) {
-    refusal = Reason(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    refusal = "it is a directory";
-  } else if (!S_ISREG(status.st_mode)) {
-    refusal = "it is not a regular file";
-  }
-  if (!refusal.empty()) {
-    close(fd);  // no destructor runs for a file never opened
-    Fail(refusal);
-  }
-  handle_ = fd;
+  if (fstat(static_cast<int>(handle_), &status) != 0) Fail(Reason(errno));
+  if (S_ISDIR(status.st_mode)) Fail("it is a directory");
+  if (!S_ISREG(status.st_mode)) Fail("it is not a regular file");
   size_ = static_cast<std::uint64_t>(status.st_size);
 }
 

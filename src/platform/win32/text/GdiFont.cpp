@@ -7,15 +7,15 @@
 namespace fw {
 namespace {
 
-std::string Describe(const FontSpec& spec) {
-  return "\"" + spec.name + "\" at " + std::to_string(spec.height) + " px";
+std::string Describe(const FontSpec& font) {
+  return "\"" + font.name + "\" at " + std::to_string(font.height) + " px";
 }
 
-LOGFONTW Logical(const FontSpec& spec) {
+LOGFONTW Logical(const FontSpec& font) {
   LOGFONTW logical{};
-  logical.lfHeight = -spec.height;
-  logical.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-  logical.lfItalic = spec.italic;
+  logical.lfHeight = -font.height;
+  logical.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  logical.lfItalic = font.italic;
   logical.lfCharSet = RUSSIAN_CHARSET;
   logical.lfOutPrecision = OUT_DEFAULT_PRECIS;
   logical.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -24,10 +24,10 @@ LOGFONTW Logical(const FontSpec& spec) {
   logical.lfQuality = ANTIALIASED_QUALITY;
   logical.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   const int length =
-      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, spec.name.data(),
-                          static_cast<int>(spec.name.size()), logical.lfFaceName, LF_FACESIZE - 1);
-  if (length <= 0 && !spec.name.empty()) {
-    throw std::runtime_error("Font name " + Describe(spec) + " is not a Windows face name");
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, font.name.data(),
+                          static_cast<int>(font.name.size()), logical.lfFaceName, LF_FACESIZE - 1);
+  if (length <= 0 && !font.name.empty()) {
+    throw std::runtime_error("Font name " + Describe(font) + " is not a Windows face name");
   }
   logical.lfFaceName[std::max(length, 0)] = L'\0';
   return logical;
@@ -48,18 +48,18 @@ class Selected {
 
 }  // namespace
 
-GdiFont::GdiFont(HDC dc, const FontSpec& spec) {
-  if (spec.height <= 0) {
-    throw std::runtime_error("Font \"" + spec.name + "\" needs a positive height, not " +
-                             std::to_string(spec.height));
+GdiFont::GdiFont(HDC dc, const FontSpec& font) {
+  if (font.height <= 0) {
+    throw std::runtime_error("Font \"" + font.name + "\" needs a positive height, not " +
+                             std::to_string(font.height));
   }
-  const LOGFONTW logical = Logical(spec);
+  const LOGFONTW logical = Logical(font);
   font_.reset(CreateFontIndirectW(&logical));
-  if (!font_) throw std::runtime_error("Cannot create the font " + Describe(spec));
+  if (!font_) throw std::runtime_error("Cannot create the font " + Describe(font));
   const Selected selected(dc, font_.get());
   TEXTMETRICW metrics{};
   if (!GetTextMetricsW(dc, &metrics)) {
-    throw std::runtime_error("Cannot read the metrics of the font " + Describe(spec));
+    throw std::runtime_error("Cannot read the metrics of the font " + Describe(font));
   }
   height_ = metrics.tmHeight;
   ascent_ = metrics.tmAscent;
@@ -71,7 +71,7 @@ GdiFont::GdiFont(HDC dc, const FontSpec& spec) {
   } else {
     // A bitmap font has no outline metrics: a line just below the baseline, one through the
     // middle of the small letters.
-    const int thickness = std::max(1, spec.height / 16);
+    const int thickness = std::max(1, font.height / 16);
     underline_ = {1, thickness};
     strikeout_ = {-(metrics.tmAscent - metrics.tmInternalLeading) / 3, thickness};
   }

@@ -21,7 +21,7 @@ struct GdiStroke {
 class GdiFont {
  public:
   // `dc` is only borrowed, to read the metrics.
-  GdiFont(HDC dc, const FontSpec& spec);
+  GdiFont(HDC dc, const FontSpec& font);
 
   HFONT Handle() const { return font_.get(); }
   int Height() const { return height_; }  // tmHeight: a label's cell

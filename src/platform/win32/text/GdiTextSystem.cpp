@@ -38,10 +38,10 @@ std::wstring Utf16(std::string_view utf8) {
 
 class GdiTextSystem::Impl {
  public:
-  GdiFont& Font(const FontSpec& spec) {
-    const auto key = std::make_tuple(spec.name, spec.height, spec.bold, spec.italic);
+  GdiFont& Font(const FontSpec& font) {
+    const auto key = std::make_tuple(font.name, font.height, font.bold, font.italic);
     auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.emplace(key, GdiFont(scratch_.Dc(), spec)).first;
+    if (it == fonts_.end()) it = fonts_.emplace(key, GdiFont(scratch_.Dc(), font)).first;
     return it->second;
   }
 
