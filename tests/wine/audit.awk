@@ -15,8 +15,9 @@ function hex(text, i, c, value) {
   return value
 }
 function has(value, bit) { return int(value / bit) % 2 }
-function field(name, pattern) {
-  return match($0, name "=" pattern) ? substr($0, RSTART + length(name) + 1, RLENGTH - length(name) - 1) : ""
+function field(name, pattern, skip) {
+  skip = length(name) + 1
+  return match($0, name "=" pattern) ? substr($0, RSTART + skip, RLENGTH - skip) : ""
 }
 
 # GENERIC_ALL, GENERIC_WRITE, WRITE_OWNER, WRITE_DAC, DELETE, FILE_WRITE_ATTRIBUTES, FILE_WRITE_EA,
@@ -49,10 +50,12 @@ pid != program { next }
   disposition = field("disp", "[0-9]+") + 0
   options = hex(field("options", "[0-9a-f]+"))
   why = ""
-  for (i in WRITES) if (has(access, WRITES[i])) why = "access"
-  if (disposition != 1) why = why " disposition"
-  if (has(options, 4096)) why = why " delete-on-close"
-  if (why != "") print "opens for writing (" why " ): " $0
+  for (i in WRITES) if (has(access, WRITES[i])) access_writes = 1
+  if (access_writes) why = why ", access"
+  if (disposition != 1) why = why ", disposition"
+  if (has(options, 4096)) why = why ", delete-on-close"
+  access_writes = 0
+  if (why != "") print "opens for writing (" substr(why, 3) "): " $0
 }
 
 # NtSetInformationFile (handle,io,pointer,length,class), the class in hex.

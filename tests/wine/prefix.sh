@@ -10,9 +10,9 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d
 # FreeType under Wine hints as Windows' TrueType interpreter does only when told to.
 export FREETYPE_PROPERTIES=truetype:interpreter-version=35
 
-# wine_make TEMPLATE: a fresh 32-bit prefix where the layouts' fonts resolve to the metric-compatible
-# Liberation faces; made beside TEMPLATE and moved into place whole, so a half-made one is never
-# used.
+# wine_make TEMPLATE: a fresh 32-bit prefix where the layouts' fonts resolve to the
+# metric-compatible Liberation faces; made beside TEMPLATE and moved into place whole, so a
+# half-made one is never used.
 wine_make() {
   local template=$1 new=$1.new face
   rm -rf "$new"
