@@ -17,8 +17,17 @@ if [ ! -d "$template" ]; then
 fi
 run=$(mktemp -d "${TMPDIR:-/tmp}/fw-wine-run.XXXXXX")
 prefix=$run/prefix
+# Everything this run starts carries the mark, so that nothing of it outlives the run, even what
+# Wine leaves behind (and which would keep CTest waiting on the test's output).
+export FW_WINE_RUN=$run
 end() {
+  local p
   wine_end "$prefix"
+  for p in $(grep -lzx "FW_WINE_RUN=$run" /proc/[0-9]*/environ 2>/dev/null); do
+    p=${p#/proc/}
+    p=${p%/environ}
+    [ "$p" == "$$" ] || kill -KILL "$p" 2>/dev/null
+  done
   rm -rf "$run"
 }
 trap end EXIT

@@ -44,11 +44,18 @@ wine_copy() {
   cp -al "$1/$dlls" "$2/$dlls"
 }
 
-# wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, and waits (10 s at
-# most) until the server is gone.
+# wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, waits (10 s at most)
+# until the server is gone, and removes what it keeps outside the prefix, a folder named after
+# the prefix's device and inode. (Killed outright, the server would leave its system processes
+# running, and holding the test's output open.)
 wine_end() {
+  local server
+  local inode
+  inode=$(stat -c %i "$1" 2>/dev/null || echo 0)
+  server=server-$(stat -c %D "$1" 2>/dev/null)-$(printf %x "$inode")
   WINEPREFIX=$1 timeout 10 wineserver -k 2>/dev/null
   WINEPREFIX=$1 timeout 10 wineserver -w 2>/dev/null
+  rm -rf "${TMPDIR:-/tmp}"/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"
   return 0
 }
 
