@@ -47,6 +47,10 @@ expect_style "$WARNING" WS_POPUP WS_CAPTION WS_THICKFRAME
 check "congratulations window before its time (Win32 client size, visible)" \
   "$(win_window "$REVEAL" | awk '{ print $6, $12 }')" "413x272 0"
 log "warning window as Win32 has it: $(win_window "$WARNING")"
+# The task-bar entry is the program's application window: sizeless, the owner of every window,
+# shown while one of them is.
+app=$(probe owner "$WARNING")
+check "the warning window's owner (size, visible)" "$(cut -d' ' -f3- <<<"$app")" "0x0 visible 1"
 at 5.25
 shoot "$warning" "wine-$WM-warning"
 
@@ -74,6 +78,7 @@ expect_same_place "$reveal" "$REVEAL"
 expect_style "$REVEAL" "WS_CAPTION|WS_SYSMENU" WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX
 check "its title" "$(title "$reveal")" "_NET_WM_NAME(UTF8_STRING) = \"$REVEAL\""
 check "the foreground window (Win32)" "$(probe front)" "413x272 $REVEAL"
+check "the congratulations window's owner" "$(probe owner "$REVEAL")" "$app"
 check "the warning window (X)" "$(geometry "$warning" | cut -d' ' -f3)" IsUnMapped
 log "congratulations window as Win32 has it: $(win_window "$REVEAL"); X frame extents" \
   "(left right top bottom): $(extents "$reveal")"

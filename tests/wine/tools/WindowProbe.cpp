@@ -3,6 +3,8 @@
 //
 //   fw_wine_probe window TITLE  ->  outer X,Y WxH client X,Y WxH style 0x... exstyle 0x...
 //                                   visible 0|1 owned 0|1
+//   fw_wine_probe owner TITLE   ->  owner 0x... WxH visible 0|1 of that window's owner (the
+//                                   program's application window, its task-bar entry)
 //   fw_wine_probe front         ->  WxH TITLE of the foreground window (its client size)
 //   fw_wine_probe box           ->  title TEXT, then one line "text TEXT" per child window
 //   fw_wine_probe session       ->  holds a hidden window titled "fw_wine_probe session" until
@@ -13,6 +15,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -91,6 +94,18 @@ int DescribeWindow(const wchar_t* title) {
   return 0;
 }
 
+int DescribeOwner(const wchar_t* title) {
+  HWND window = Find(title);
+  HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
+  if (!owner) return 1;
+  RECT client;
+  GetClientRect(owner, &client);
+  Print("owner " + Hex(reinterpret_cast<uintptr_t>(owner)) + " " + std::to_string(client.right) +
+        "x" + std::to_string(client.bottom) + " visible " + (IsWindowVisible(owner) ? "1" : "0") +
+        "\n");
+  return 0;
+}
+
 int DescribeFront() {
   HWND window = GetForegroundWindow();
   if (!window) return 1;
@@ -128,9 +143,10 @@ int HoldSession() {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wcscmp(argv[1], L"window") == 0) return DescribeWindow(argv[2]);
+  if (argc == 3 && std::wcscmp(argv[1], L"owner") == 0) return DescribeOwner(argv[2]);
   if (argc == 2 && std::wcscmp(argv[1], L"front") == 0) return DescribeFront();
   if (argc == 2 && std::wcscmp(argv[1], L"box") == 0) return DescribeBox();
   if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return HoldSession();
-  Print("usage: fw_wine_probe window TITLE | front | box | session\n");
+  Print("usage: fw_wine_probe window TITLE | owner TITLE | front | box | session\n");
   return 2;
 }
