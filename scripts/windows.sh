@@ -13,7 +13,7 @@ cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/de
 cmake --build "$host" -j"$(nproc)" --target fw_host_tools >"$build/host-build.log" 2>&1 ||
   { cat "$build/host-build.log"; exit 1; }
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF "-DFW_HOST_TOOLS=$PWD/$host/HostTools.cmake" "$@" >/dev/null
+  -DBUILD_TESTING=OFF "-DFW_HOST_TOOLS=$(cd "$host" && pwd)/HostTools.cmake" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G ZIP >/dev/null)
 ls "$build"/fakewipe.exe "$build"/fakewipe-*-win32.zip

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/win32/StandInMedia.h"
-#include "platform/win32/StandInText.h"
+#include "platform/sound/DesktopMediaSystem.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32WindowSystem.h"
+#include "platform/win32/sound/WaveOutOutput.h"
+#include "platform/win32/text/GdiTextSystem.h"
 
 namespace fw {
 
@@ -33,14 +34,15 @@ std::filesystem::path ProgramFolder() {
 Platform DesktopPlatform() {
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.fonts = std::make_unique<StandInText>();
+  platform.fonts = std::make_unique<GdiTextSystem>();
+  platform.fonts->Preload();
   platform.driveRoot = ProgramFolder();
   try {
     platform.windows = std::make_unique<Win32WindowSystem>(*platform.clock);
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }
-  platform.media = std::make_unique<StandInMedia>();
+  platform.media = std::make_unique<DesktopMediaSystem>(OpenWaveOut, kWaveOutLinger);
   return platform;
 }
 

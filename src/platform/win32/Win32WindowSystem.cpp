@@ -70,7 +70,10 @@ std::unique_ptr<WindowPeer> Win32WindowSystem::CreateWindow(const WindowParams& 
 
 void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
   if (!events_.empty()) return;
-  if (!deadline) return wait_.For(std::nullopt);
+  if (!deadline) {
+    wait_.For(std::nullopt);
+    return;
+  }
   Duration left = *deadline - clock_.Now();
   if (left > Duration::zero()) wait_.For(left);
 }
