@@ -20,8 +20,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" -L 'e2e|fault'
 rm -rf build-win32/wine
 bash scripts/windows.sh build-win32 -DBUILD_TESTING=ON "-DFW_E2E_TOOLS=$PWD/build/tests/e2e" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=bash;$PWD/tests/wine/emulator.sh;$PWD/build-win32/wine/prefix"
-# Half of each run under Wine is waiting on its start and end: twice as many as cores.
-ctest --test-dir build-win32 --output-on-failure --no-tests=error -j"$((2 * $(nproc)))" -LE e2e
+ctest --test-dir build-win32 --output-on-failure --no-tests=error -j"$(nproc)" -LE e2e
 ctest --test-dir build-win32 --output-on-failure --no-tests=error -j"$jobs" -L e2e
 bash scripts/sanitize.sh build-asan
 bash scripts/fuzz.sh 30 build-fuzz
