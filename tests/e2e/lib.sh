@@ -16,12 +16,16 @@ FW_BIN=$1
 FW_WATCH=$2
 FW_ONSETS=$3
 FW_OUT=$4
-E2E_NAME=$(basename "$0" .sh)
+E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)}
+# The X class of the program's windows (the Wine harness names its own).
+E2E_CLASS=${E2E_CLASS:-fakewipe}
 # Longest a test may run; CTest's own limit sits above it so that the clean-up here still runs.
 E2E_LIMIT=60
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/fw-e2e-$E2E_NAME.XXXXXX")
 E2E_PIDS=()
+# Commands the clean-up runs first, before it kills what the run started.
+E2E_AT_END=()
 E2E_FAILED=0
 E2E_NAP=
 E2E_WM=
@@ -45,6 +49,7 @@ cleanup() {
       our_windows | while read -r w _; do log "  $w $(geometry "$w") $(title "$w")"; done
     fi
   fi
+  for i in "${E2E_AT_END[@]}"; do eval "$i"; done
   for i in $FW_PID $E2E_NAP; do kill -KILL "$i" 2>/dev/null; done
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do kill -TERM "${E2E_PIDS[i]}" 2>/dev/null; done
   wait "${E2E_PIDS[@]}" $FW_PID $E2E_NAP 2>/dev/null
@@ -201,7 +206,7 @@ start_wm() {
 # start_watch: the window watcher, once it watches.
 start_watch() {
   local end
-  spawn "$E2E_TMP/watch.log" "$FW_WATCH"
+  spawn "$E2E_TMP/watch.log" "$FW_WATCH" "$E2E_CLASS"
   end=$(deadline 10)
   until grep -q ' ready$' "$E2E_TMP/watch.log" || past "$end"; do sleep 0.02; done
   grep -q ' ready$' "$E2E_TMP/watch.log" || die "the window watcher did not start"
@@ -322,21 +327,22 @@ start_x() {
   log "display $DISPLAY (${E2E_WM:-no window manager})"
 }
 
-# launch [VAR=value ...] [-- PROGRAM]: starts the program (the built one unless given), silent
-# unless said otherwise (no sound server in a runtime directory that does not exist, and this
-# machine has no sound card), its stderr into $E2E_TMP/stderr.
+# launch [VAR=value ...] [-- PROGRAM [ARG...]]: starts the program (the built one unless given),
+# silent unless said otherwise (no sound server in a runtime directory that does not exist, and
+# this machine has no sound card), its stderr into $E2E_TMP/stderr.
 launch() {
-  local vars=(-u PULSE_SERVER XDG_RUNTIME_DIR="$E2E_TMP/no-sound") program=$FW_BIN
+  local vars=(-u PULSE_SERVER XDG_RUNTIME_DIR="$E2E_TMP/no-sound") program=("$FW_BIN")
   while [ $# -gt 0 ]; do
     if [ "$1" == "--" ]; then
-      program=$2
+      program=("${@:2}")
       break
     fi
     vars+=("$1")
     shift
   done
   FW_T0=$EPOCHREALTIME
-  env "${vars[@]}" setpriv --pdeathsig KILL -- "$program" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  env "${vars[@]}" setpriv --pdeathsig KILL -- "${program[@]}" \
+    >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
   FW_PID=$!
 }
 
@@ -366,10 +372,16 @@ at() {
 # ("" for the untitled dark window).
 TITLE_OF='function title_of(t, i) {
   t = $0; for (i = 0; i < 5; i++) sub(/^[^ ]* ?/, "", t); return t }'
+# Windows of the program that are none of the show's, left out of what the log says: a window
+# first mapped with this client size ("W,H"; the Windows build's application window, which has no
+# size but is mapped 1 x 1 by Wine). None unless set.
+E2E_SKIP_SIZE=${E2E_SKIP_SIZE:-}
+SKIP='$2 == "map" && skip != "" && $5 ~ ("," skip "$") { skipped[$3] = 1 } $3 in skipped { next }'
 
 # mapped_titles: the titles of every window of the program ever mapped, quoted, one a line.
 mapped_titles() {
-  awk "$TITLE_OF"' $2 == "map" { print "\"" title_of() "\"" }' "$E2E_TMP/watch.log" | sort -u
+  awk -v skip="$E2E_SKIP_SIZE" "$TITLE_OF $SKIP"' $2 == "map" { print "\"" title_of() "\"" }' \
+    "$E2E_TMP/watch.log" | sort -u
 }
 
 # wait_event KIND NAME TIMEOUT: waits for the first event of that kind (map/unmap) of a window of
@@ -378,7 +390,8 @@ wait_event() {
   local end line
   end=$(deadline "$3")
   while :; do
-    line=$(awk -v t0="$FW_T0" -v kind="$1" -v name="$2" "$TITLE_OF"'
+    line=$(awk -v t0="$FW_T0" -v kind="$1" -v name="$2" -v skip="$E2E_SKIP_SIZE" \
+      "$TITLE_OF $SKIP"'
       $2 == kind && title_of() == name { printf "%.3f %s\n", $1 - t0, $3; exit }' \
       "$E2E_TMP/watch.log")
     [ -n "$line" ] && break
@@ -511,7 +524,7 @@ front_window() {
 # The program's windows, as "ID TITLE" lines.
 our_windows() {
   local w
-  for w in $(xdotool search --class '^fakewipe$' 2>/dev/null); do
+  for w in $(xdotool search --class "^$E2E_CLASS\$" 2>/dev/null); do
     printf '0x%x %s\n' "$w" \
       "$(xprop -id "$w" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')"
   done
@@ -581,4 +594,75 @@ expect_reveal() {
 finish() {
   [ "$E2E_FAILED" -eq 0 ] || exit 1
   log "passed"
+}
+
+# Sound through a server of the run's own, recorded at its null sink (sound.sh and the Wine
+# harness): start_sound_server, then start_recording, the show, stop_recording and check_cues.
+
+# await WHAT SECONDS COMMAND...: waits until COMMAND succeeds, or fails the test with the sound
+# servers' logs.
+await() {
+  local what=$1 end log
+  end=$(deadline "$2")
+  shift 2
+  until "$@" >/dev/null 2>&1; do
+    if past "$end"; then
+      for log in "$E2E_TMP"/{sound-server,parecord}.log; do
+        [ -s "$log" ] && log "$(basename "$log"): $(tail -n 5 "$log")"
+      done
+      die "$what within $2 s"
+    fi
+    sleep 0.05
+  done
+}
+
+# start_sound_server pulseaudio|pipewire: the one sound-server starter (tests/tools/sound-server.sh),
+# a server with a null sink "nul", seeing only a runtime directory, home and session bus of its
+# own. Sets SOUND_RUNTIME (the XDG_RUNTIME_DIR for its clients) and SERVER_ENV.
+start_sound_server() {
+  local runtime=$E2E_TMP/runtime home=$E2E_TMP/sound-home
+  SOUND_RUNTIME=$runtime
+  SERVER_ENV=(env XDG_RUNTIME_DIR="$runtime" HOME="$home"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus")
+  spawn "$E2E_TMP/sound-server.log" "${BASH_SOURCE[0]%/*}/../tools/sound-server.sh" "$1" \
+    "$runtime" "$home"
+  await "no $1 with a null sink" 30 grep -qx ready "$E2E_TMP/sound-server.log"
+  log "$("${SERVER_ENV[@]}" pactl info | grep -E '^Server (Name|Version)' | tr '\n' ' ')"
+}
+
+# start_recording: records what reaches the null sink into $E2E_TMP/mix.raw. Sets REC_T0, the
+# epoch time of the recording's first sample: as it first shows in the file, less what the file
+# already holds.
+start_recording() {
+  spawn "$E2E_TMP/parecord.log" "${SERVER_ENV[@]}" parecord --device=nul.monitor --raw \
+    --format=s16le --rate=44100 --channels=2 --latency-msec=20 "$E2E_TMP/mix.raw"
+  E2E_RECORDER=${E2E_PIDS[-1]}
+  await "nothing recorded" 10 test -s "$E2E_TMP/mix.raw"
+  REC_T0=$(awk -v t="$EPOCHREALTIME" -v b="$(stat -c %s "$E2E_TMP/mix.raw")" \
+    'BEGIN { printf "%.6f", t - b / (44100 * 4) }')
+}
+
+stop_recording() {
+  sleep 0.3
+  kill -TERM "$E2E_RECORDER"
+  wait "$E2E_RECORDER" 2>/dev/null || true
+}
+
+# check_cues SOUNDS_DIR: three sounds in the recording, each at its moment (counted from the
+# show's start) and each its own file, told by its length (in samples, so unscaled) and peak.
+check_cues() {
+  local sound cues i onset long peak own_long own_peak files=(floor3 expmedium2 50x50)
+  local expected=(23 30 33)
+  sound=$("$FW_ONSETS" "$E2E_TMP/mix.raw")
+  mapfile -t cues < <(awk -v o="$(awk -v r="$REC_T0" -v s="$FW_T0" 'BEGIN { print r - s }')" \
+    '$1 == "onset" { printf "%.3f %s %s\n", $2 + o, $3, $4 }' <<<"$sound")
+  check "sounds in the recording" "${#cues[@]}" 3
+  for i in 0 1 2; do
+    read -r onset long peak <<<"${cues[i]:-none none none}"
+    read -r _ _ _ _ own_long own_peak <<<"$("$FW_ONSETS" "$1/${files[i]}.wav" | tr '\n' ' ')"
+    near "cue $((i + 1)) at (s)" "$onset" "${expected[i]}" 0.5
+    near "cue $((i + 1)) length (s, ${files[i]}.wav)" "$long" "$own_long" 0.1
+    near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
+  done
+  log "recording: $(tr '\n' ' ' <<<"$sound")"
 }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/text/FontEngine.h"
+#include "support/TestFonts.h"
 
 namespace fw::test {
 
@@ -40,7 +40,7 @@ TestPlatform::TestPlatform() {
   platform_.clock = std::move(clock);
   platform_.windows = std::move(windows);
   platform_.media = std::move(media);
-  platform_.fonts = std::make_unique<FontEngine>();
+  platform_.fonts = MakeTestFonts();
   platform_.driveRoot = "/nonexistent/drives";
 }
 

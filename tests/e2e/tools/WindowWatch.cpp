@@ -1,7 +1,9 @@
 // Prints a line each time one of the program's windows is mapped or unmapped, with the
 // wall-clock time and where the window is, so a test sees every map (even one too short to poll)
-// and when it happened. Runs until the display goes away or it is killed.
+// and when it happened. Runs until the display goes away or it is killed. The program's windows
+// are those of its class (WM_CLASS), "fakewipe" unless named; Wine names them after the .exe.
 //
+//   fw_e2e_watch [CLASS]
 //   <epoch seconds> <map|unmap> <window id> <frame x,y,w,h> <client x,y,w,h> <_NET_WM_NAME>
 //
 // The frame is the window's top-level ancestor (the window manager's frame, or the window itself).
@@ -18,8 +20,6 @@
 
 namespace {
 
-constexpr const char* kClass = "fakewipe";
-
 // Windows vanish while we look at them; a failed request only means "gone".
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -28,10 +28,10 @@ double Now() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-bool IsOurs(Display* d, Window w) {
+bool IsOurs(Display* d, Window w, const char* className) {
   XClassHint hint{};
   if (!XGetClassHint(d, w, &hint)) return false;
-  bool ours = hint.res_class && std::strcmp(hint.res_class, kClass) == 0;
+  bool ours = hint.res_class && std::strcmp(hint.res_class, className) == 0;
   XFree(hint.res_name);
   XFree(hint.res_class);
   return ours;
@@ -84,7 +84,7 @@ void Report(Display* d, const char* what, Window w, double when) {
 
 class Watch {
  public:
-  explicit Watch(Display* d) : d_(d) {}
+  Watch(Display* d, const char* className) : d_(d), class_(className) {}
 
   // Watch a new top-level window itself: under a window manager its map and unmap happen inside
   // the frame, out of sight of the root.
@@ -95,7 +95,7 @@ class Watch {
   }
 
   void Mapped(Window w, double when) {
-    if (!IsOurs(d_, w)) return;
+    if (!IsOurs(d_, w, class_)) return;
     ours_.insert(w);
     Report(d_, "map", w, when);
   }
@@ -106,20 +106,21 @@ class Watch {
 
  private:
   Display* d_;
+  const char* class_;
   // A window being destroyed is unmapped first, when its class can no longer be read.
   std::set<Window> ours_;
 };
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "fw_e2e_watch: cannot open the display\n");
     return 2;
   }
   XSetErrorHandler(IgnoreErrors);
-  Watch watch(d);
+  Watch watch(d, argc > 1 ? argv[1] : "fakewipe");
   Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
   Window r, p, *children = nullptr;

@@ -27,7 +27,8 @@ class Device {
   // An opener whose outputs report here; an output for each call while `available` says so.
   OutputOpener Opener() {
     return [this]() -> std::unique_ptr<Output> {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return !holdOpening; });
       ++attempts_;
       changed_.notify_all();
       if (!available) return nullptr;
@@ -48,9 +49,11 @@ class Device {
   void Change(How how) {
     std::lock_guard lock(mutex_);
     how(*this);
+    changed_.notify_all();
   }
 
   bool available = true;
+  bool holdOpening = false;  // opening waits while this is set
   int failAfterRounds = -1;
 
   int attempts_ = 0, opens_ = 0, closes_ = 0;
@@ -120,8 +123,11 @@ TEST(Playback, ACueGoesOutWholeThenSilenceAndTheOutputCloses) {
 TEST(Playback, CuesThatOverlapAreMixedIntoOneStream) {
   Device device;
   Playback playback(device.Opener(), 0ms);
+  // Both start before the output takes anything: else the first may be over before the second.
+  device.Change([](Device& d) { d.holdOpening = true; });
   playback.Start(&kAlarm, std::make_shared<const Samples>(Samples{100, 200, 300, 400}));
   playback.Start(&kBlast, std::make_shared<const Samples>(Samples{1, 2}));
+  device.Change([](Device& d) { d.holdOpening = false; });
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_TRUE(Holds(device.written_, 0, {101, 202, 300, 400}));
   EXPECT_EQ(device.opens_, 1);

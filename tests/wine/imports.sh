@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The executable runs on any Windows as it is: a 32-bit (PE32, i386) window program (GUI
+# subsystem, no console) that imports only DLLs every Windows has, none of the compiler's own
+# (libstdc++, libgcc, winpthreads are linked in).
+#   imports.sh FAKEWIPE.EXE OBJDUMP
+set -euo pipefail
+exe=$1
+objdump=$2
+# Windows' own DLLs that the program or its static runtime may use.
+allowed="advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
+  shell32.dll user32.dll uxtheme.dll version.dll winmm.dll"
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+headers=$("$objdump" -p "$exe")
+grep -q 'file format pei-i386' <<<"$headers" || fail "not a 32-bit i386 PE file"
+grep -Eq '^Magic[[:space:]]+010b' <<<"$headers" || fail "not PE32 (magic 010b)"
+grep -Eq '^Subsystem[[:space:]]+00000002' <<<"$headers" || fail "not the Windows GUI subsystem"
+mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+[ ${#dlls[@]} -gt 0 ] || fail "no imports found"
+for dll in "${dlls[@]}"; do
+  if grep -qw -- "${dll,,}" <<<"$allowed"; then echo "ok: imports $dll"; else
+    fail "imports $dll, which is not one of Windows' own DLLs"; fi
+done
+[ "$failed" -eq 0 ] || exit 1
+echo "imports: ${dlls[*]}; $(stat -c %s "$exe") bytes"

@@ -1,0 +1,99 @@
+# shellcheck shell=bash
+# The harness of the Windows build's end-to-end tests under Wine, sourced by each test script as
+#   source lib.sh FAKEWIPE.EXE WATCH ONSETS OUTDIR TEMPLATE TOOLS [test's own arguments]
+# (TEMPLATE: the prefix to copy; TOOLS: the folder of the Win32 test tools.)
+# It is the Linux harness (../e2e/lib.sh: an X server of the test's own, a window manager or none,
+# the window watcher, the helpers that read X windows), plus a copy of the template prefix with a
+# wineserver of its own, ended with everything in it when the script exits. Wine maps each
+# top-level Win32 window to an X window of the class "fakewipe.exe", so the X side reads them as it
+# reads the Linux build's; fw_wine_probe reads the same windows as Win32 sees them.
+
+WINE_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_NAME=wine-$(basename "$0" .sh)
+E2E_CLASS=fakewipe.exe
+E2E_SKIP_SIZE=1,1
+source "$WINE_HERE/../e2e/lib.sh" "$1" "$2" "$3" "$4"
+WINE_TEMPLATE=$5
+WINE_PROBE=$6/fw_wine_probe.exe
+WINE_MISBEHAVER=$6/fw_wine_misbehaver.exe
+WINE_ARGS=("${@:7}")
+source "$WINE_HERE/prefix.sh"
+
+WARNING="Операционная система"
+REVEAL="Поздравления!"
+
+# start_wine: the test's prefix and its wineserver, and Wine's desktop process on the display, so
+# that what Wine starts once per session is not part of the program's start-up. Call after start_x.
+start_wine() {
+  export WINEPREFIX=$E2E_TMP/prefix HOME=$E2E_TMP/home
+  mkdir -p "$HOME"
+  wine_copy "$WINE_TEMPLATE" "$WINEPREFIX"
+  E2E_AT_END+=("wine_end '$WINEPREFIX'")
+  # Persistent until the clean-up ends it: the probe's short runs do not restart it.
+  spawn "$E2E_TMP/wineserver.log" wineserver -f -p
+  local end
+  # With no window manager, Wine is told not to wait for one: else each hide of a window that it
+  # leaves to the window manager waits 2 s for the withdrawal that never comes.
+  if [ -z "$E2E_WM" ]; then
+    timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      >"$E2E_TMP/reg.log" 2>&1 || die "wine reg add failed: $(cat "$E2E_TMP/reg.log")"
+  fi
+  spawn "$E2E_TMP/session.log" wine "$WINE_PROBE" session
+  end=$(deadline 20)
+  until probe window "fw_wine_probe session" >/dev/null 2>&1 || past "$end"; do sleep 0.1; done
+  probe window "fw_wine_probe session" >/dev/null ||
+    die "Wine's session did not start: $(tail -n 5 "$E2E_TMP/session.log")"
+}
+
+# probe ARG...: fw_wine_probe in the test's prefix (at most 20 s).
+probe() { timeout 20 wine "$WINE_PROBE" "$@"; }
+
+# win_window TITLE: "outer X,Y WxH client X,Y WxH style ... visible 0|1 owned 0|1" of the program's
+# window of that title, as Win32 has it.
+win_window() { probe window "$1"; }
+# win_outer TITLE / win_client TITLE: "X,Y WxH" of the window's outer and client rectangles.
+win_outer() { win_window "$1" | awk '{ print $2, $3 }'; }
+win_client() { win_window "$1" | awk '{ print $5, $6 }'; }
+
+# wait_win_outer TITLE X,Y SECONDS: waits until the window's outer corner is at X,Y.
+wait_win_outer() {
+  local end
+  end=$(deadline "$3")
+  until [ "$(win_outer "$1" | cut -d' ' -f1)" == "$2" ] || past "$end"; do sleep 0.05; done
+}
+
+# start_wine_show [VAR=value ...]: the program under Wine, as start_show starts the Linux build.
+start_wine_show() { start_show "$@" -- wine "$FW_BIN"; }
+
+# expect_same_place ID TITLE: the X window ID is where Win32 has the window: its client area
+# under a window manager, which draws the frame; its whole outer rectangle with none, where Wine
+# draws the frame itself.
+expect_same_place() {
+  local place what=client
+  if [ -n "$E2E_WM" ]; then place=$(win_client "$2"); else
+    place=$(win_outer "$2")
+    what=outer
+  fi
+  check "X window of '$2' (place size) = Win32's $what" "$(geometry "$1" | cut -d' ' -f1,2)" \
+    "$place"
+}
+
+# click_client TITLE X Y: a real button press and release at X,Y in the client area of the
+# window of that title, as Win32 has it.
+click_client() {
+  local xy
+  xy=$(win_client "$1" | cut -d' ' -f1)
+  xdotool mousemove --sync $((${xy%,*} + $2)) $((${xy#*,} + $3)) click 1
+}
+
+# The folder of the sounds, where the program's fixed names point: "D:\My progects and
+# video\Program\sounds" under the executable's own folder.
+SOUNDS_SUBDIR="d/My progects and video/Program/sounds"
+wine_sounds() { echo "$(dirname "$FW_BIN")/$SOUNDS_SUBDIR"; }
+
+# copy_program FOLDER: the executable and its sounds, laid out as the zip holds them.
+copy_program() {
+  mkdir -p "$1/$SOUNDS_SUBDIR"
+  cp "$FW_BIN" "$1/"
+  cp "$(wine_sounds)"/*.wav "$1/$SOUNDS_SUBDIR/"
+}

@@ -1,0 +1,69 @@
+# shellcheck shell=bash
+# Wine prefixes for the tests: a 32-bit template made fresh once per test run, and a copy of it for
+# each test, so that tests run side by side, each with a wineserver of its own.
+#
+#   bash prefix.sh make TEMPLATE    makes the template (replacing one that is there)
+#   source prefix.sh                gives wine_make, wine_copy and wine_end to a script
+
+# Quiet, no menu entries or file associations written into the home, no Mono or Gecko to look for.
+export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+# FreeType under Wine hints as Windows' TrueType interpreter does only when told to.
+export FREETYPE_PROPERTIES=truetype:interpreter-version=35
+
+# wine_make TEMPLATE: a fresh 32-bit prefix where the layouts' fonts resolve to the
+# metric-compatible Liberation faces; made beside TEMPLATE and moved into place whole, so a
+# half-made one is never used.
+wine_make() {
+  local template=$1 new=$1.new face
+  rm -rf "$new"
+  mkdir -p "$(dirname "$template")"
+  WINEPREFIX=$new WINEARCH=win32 DISPLAY='' timeout 120 wineboot -i >"$new.log" 2>&1 || {
+    echo "wineboot failed: $(tail -n 5 "$new.log")" >&2
+    return 1
+  }
+  for face in "Times New Roman=Liberation Serif" "Arial=Liberation Sans"; do
+    WINEPREFIX=$new DISPLAY='' timeout 60 wine reg add \
+      'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+      /v "${face%%=*}" /d "${face#*=}" /f >>"$new.log" 2>&1 || {
+      echo "wine reg add failed: $(tail -n 5 "$new.log")" >&2
+      return 1
+    }
+  done
+  wine_end "$new"
+  rm -rf "$template" "$new.log"
+  mv "$new" "$template"
+}
+
+# wine_copy TEMPLATE PREFIX: a prefix of the test's own. The system's DLLs (nine tenths of it)
+# are shared as hard links, since Wine only ever reads them; the rest, which Wine or a program may
+# write (the registry, the users' folders, win.ini), is copied.
+wine_copy() {
+  local dlls=drive_c/windows/system32
+  mkdir -p "$2"
+  tar -C "$1" --exclude="./$dlls" -cf - . | tar -C "$2" -xf -
+  cp -al "$1/$dlls" "$2/$dlls"
+}
+
+# wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, waits (10 s at most)
+# until the server is gone, and removes what it keeps outside the prefix, a folder named after
+# the prefix's device and inode. (Killed outright, the server would leave its system processes
+# running, and holding the test's output open.)
+wine_end() {
+  local server
+  local inode
+  inode=$(stat -c %i "$1" 2>/dev/null || echo 0)
+  server=server-$(stat -c %D "$1" 2>/dev/null)-$(printf %x "$inode")
+  WINEPREFIX=$1 timeout 10 wineserver -k 2>/dev/null
+  WINEPREFIX=$1 timeout 10 wineserver -w 2>/dev/null
+  rm -rf "${TMPDIR:-/tmp}"/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"
+  return 0
+}
+
+if [ "${BASH_SOURCE[0]}" == "$0" ]; then
+  set -euo pipefail
+  [ $# -eq 2 ] && [ "$1" == make ] || {
+    echo "usage: $0 make TEMPLATE" >&2
+    exit 2
+  }
+  wine_make "$2"
+fi

@@ -1,0 +1,30 @@
+// What the write audit must catch: writes a file into the folder it is given and starts another
+// program. Run only by the audit's own check, never beside the program under test.
+//
+//   fw_wine_misbehaver FOLDER
+
+#include <windows.h>
+
+#include <string>
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) return 2;
+  const std::wstring file = std::wstring(argv[1]) + L"\\written.txt";
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 1;
+  DWORD written = 0;
+  WriteFile(handle, "x", 1, &written, nullptr);
+  CloseHandle(handle);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  wchar_t command[] = L"C:\\windows\\system32\\cmd.exe /c exit 0";
+  if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return 1;
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return 0;
+}
