@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/sound/File.h"
+#include "platform/win32/Utf16.h"
 
 namespace fw {
 namespace {
@@ -16,14 +17,7 @@ std::string Describe(DWORD error) {
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string out;
-  if (length > 0) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                          nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(std::max(bytes, 0)));
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), out.data(), bytes, nullptr,
-                        nullptr);
-  }
+  std::string out = length > 0 ? Narrow({text, length}) : std::string();
   LocalFree(text);
   while (!out.empty() &&
          (out.back() == '\n' || out.back() == '\r' || out.back() == '.' || out.back() == ' ')) {
@@ -49,19 +43,10 @@ std::string Reason(DWORD error) {
   }
 }
 
-std::wstring Wide(const std::string& utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                         static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                      out.data(), length);
-  return out;
-}
-
 }  // namespace
 
 File::File(const std::string& path) : path_(path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = Widen(path);
   if (wide.empty()) throw CannotOpen(path, "no such file");
   // Others may read it as we do. Backup semantics open a directory too, so that we can say so.
   const HANDLE handle =
