@@ -60,7 +60,7 @@ void Playback::Run(const std::shared_ptr<State>& state) {
     if (state->stopping) break;
     const std::uint64_t starts = state->mixer.Starts();
     try {
-      Play(*state, lock);
+      Play(*state, lock, starts);
     } catch (...) {
       // A failure to play is silent, whatever it was; those who came after get a try of their own.
       if (!lock.owns_lock()) lock.lock();
@@ -71,8 +71,7 @@ void Playback::Run(const std::shared_ptr<State>& state) {
   state->wake.notify_all();
 }
 
-void Playback::Play(State& state, std::unique_lock<std::mutex>& lock) {
-  const std::uint64_t starts = state.mixer.Starts();
+void Playback::Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts) {
   lock.unlock();
   std::unique_ptr<Output> output = state.open();
   lock.lock();

@@ -45,8 +45,9 @@ class Playback {
   };
 
   static void Run(const std::shared_ptr<State>& state);
-  // Opens the output and feeds it until the sounds and the linger after them are over.
-  static void Play(State& state, std::unique_lock<std::mutex>& lock);
+  // Opens the output and feeds it until the sounds and the linger after them are over; with no
+  // output, the sounds among the mixer's first `starts` go unheard.
+  static void Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts);
   static void Feed(State& state, Output& output, std::unique_lock<std::mutex>& lock);
 
   const std::shared_ptr<State> state_;
