@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "platform/Platform.h"
+#include "toolkit/Platform.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 #include "windows/Program.h"
 #include "windows/Unit1.h"
 

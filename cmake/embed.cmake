@@ -18,7 +18,7 @@ file(WRITE "${OUTPUT}.tmp" "// Generated from resources/ at build time.
 #include <stdexcept>
 #include <string>
 
-#include \"platform/Resources.h\"
+#include \"toolkit/Resources.h\"
 
 namespace fw {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 #include "windows/Program.h"
 
 // The platform's set-up is inside the error policy too: whatever it cannot do (no /proc, no

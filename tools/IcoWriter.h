@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Icon.h"
+#include "toolkit/Icon.h"
 
 namespace fw {
 

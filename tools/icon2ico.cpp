@@ -8,7 +8,7 @@
 #include <string>
 
 #include "IcoWriter.h"
-#include "platform/Icon.h"
+#include "toolkit/Icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -12,7 +12,7 @@
 
 // timeBeginPeriod's header needs <windows.h> first.
 // clang-format off
-#include "platform/win32/Win32.h"
+#include "platform/win32/system/Win32.h"
 #include <mmsystem.h>
 // clang-format on
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 
 // Creates the program's windows in their order, each into its reference: the warning (TitleOS,
 // the main form), the dark cover (Black) and the reveal (TitlePelk). `created` is told of each

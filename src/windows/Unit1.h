@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 
 // The warning window: the countdown, its blinking and flashing, the sound cues, and the hand-over
 // to the dark cover and the congratulations window.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 
 // The dark cover laid over the top-left of the screen when the count reaches zero.
 class TBlack : public fw::TForm {

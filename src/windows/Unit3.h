@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 
 // The reveal: the joke explained, and OK.
 class TTitlePelk : public fw::TForm {

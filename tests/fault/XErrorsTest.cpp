@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "files/ScopedEnv.h"
-#include "platform/x11/XWindowSystem.h"
+#include "platform/linux/window/XWindowSystem.h"
 #include "support/Desktop.h"
 // Xlib's macros come with this one: after our own headers.
-#include "platform/x11/XConnection.h"
+#include "platform/linux/window/XConnection.h"
 
 // Xlib's None would hide the desktop's.
 #undef None

@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/Keys.h"
+#include "toolkit/Keys.h"
 #include "support/Show.h"
 
 namespace fw::test {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "files/TempDir.h"
-#include "platform/png/PngWriter.h"
+#include "png/PngWriter.h"
 #include "support/Show.h"
 
 namespace fw::test {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Keys.h"
+#include "toolkit/Keys.h"
 #include "support/Show.h"
 #include "support/TestFonts.h"
 

@@ -1,4 +1,4 @@
-#include "platform/text/FontEngine.h"
+#include "platform/linux/text/FontEngine.h"
 #include "support/TestFonts.h"
 
 namespace fw::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Vcl.h"
+#include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/TextSystem.h"
+#include "toolkit/TextSystem.h"
 
 namespace fw::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/EMCIDeviceError.h"
-#include "platform/Platform.h"
+#include "toolkit/EMCIDeviceError.h"
+#include "toolkit/Platform.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 namespace fw::test {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "IcoWriter.h"
-#include "platform/Icon.h"
+#include "toolkit/Icon.h"
 
 namespace fw {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/WindowSystem.h"
+#include "toolkit/Clock.h"
+#include "toolkit/WindowSystem.h"
 
 namespace fw {
 

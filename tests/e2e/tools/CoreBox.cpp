@@ -3,7 +3,7 @@
 //
 //   fw_e2e_core_box
 
-#include "platform/x11/CoreMessageBox.h"
+#include "platform/linux/window/CoreMessageBox.h"
 
 int main() {
   fw::ShowCoreMessage(

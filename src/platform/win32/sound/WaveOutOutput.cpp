@@ -10,7 +10,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/sound/DecodedWave.h"
+#include "sound/DecodedWave.h"
 
 namespace fw {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/sound/Output.h"
+#include "sound/Output.h"
 
 namespace fw {
 

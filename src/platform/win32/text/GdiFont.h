@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/TextSystem.h"
+#include "toolkit/TextSystem.h"
 
 namespace fw {
 

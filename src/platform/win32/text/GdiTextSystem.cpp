@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/text/Utf8.h"
+#include "toolkit/Utf8.h"
 #include "platform/win32/text/GdiFont.h"
 #include "platform/win32/text/TextScratch.h"
 

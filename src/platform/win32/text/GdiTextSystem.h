@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/TextSystem.h"
+#include "toolkit/TextSystem.h"
 
 namespace fw {
 

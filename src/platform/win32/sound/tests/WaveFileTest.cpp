@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound/WaveFile.h"
+#include "sound/WaveFile.h"
 
 namespace fw {
 namespace {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound/DesktopMediaSystem.h"
-#include "platform/sound/WaveFile.h"
+#include "sound/DesktopMediaSystem.h"
+#include "sound/WaveFile.h"
 #include "platform/win32/sound/WaveOutOutput.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/text/tests/TextCanvasTest.h"
-#include "platform/text/tests/TextSystemContract.h"
+#include "toolkit/tests/TextCanvasTest.h"
+#include "toolkit/tests/TextSystemContract.h"
 #include "platform/win32/text/GdiTextSystem.h"
 
 namespace fw::test {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/linux/sound/AlsaApi.h"
+#include "sound/Output.h"
+#include "platform/linux/sound/PulseApi.h"
+
+namespace fw {
+
+// The desktop's sound output, chosen afresh for each cue: a stream on its PulseAudio server when
+// one answers (PipeWire serves the same protocol), else ALSA's default device when the machine
+// has a sound card, else none. Each library is loaded the first time it is needed.
+class DesktopOutputs {
+ public:
+  std::unique_ptr<Output> Open();
+
+ private:
+  std::optional<PulseApi> pulse_;
+  std::optional<AlsaApi> alsa_;
+  bool pulseLoaded_ = false;
+  bool alsaLoaded_ = false;
+};
+
+}  // namespace fw

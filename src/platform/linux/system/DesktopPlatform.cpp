@@ -1,0 +1,68 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "toolkit/Platform.h"
+#include "sound/DesktopMediaSystem.h"
+#include "platform/linux/text/FontEngine.h"
+#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/system/ProcessStart.h"
+#include "platform/linux/window/XConnection.h"
+#include "platform/linux/window/XWindowSystem.h"
+
+namespace fw {
+
+namespace {
+
+// The program's files are found beside the executable, never through the environment, the
+// command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
+// <prefix>/share/fakewipe, and <prefix>/games/fakewipe (a game's place when installed) reads
+// <prefix>/share/games/fakewipe.
+std::filesystem::path DataDirectory() {
+  std::string path(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) {
+      throw std::runtime_error(
+          std::string("Cannot find the program's own location through /proc/self/exe: ") +
+          std::strerror(errno));
+    }
+    if (static_cast<size_t>(n) < path.size()) {
+      path.resize(static_cast<size_t>(n));
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: read it again into more room
+  }
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  const std::filesystem::path share = directory.parent_path() / "share";
+  return (directory.filename() == "games" ? share / "games" : share) / "fakewipe";
+}
+
+}  // namespace
+
+Platform DesktopPlatform() {
+  PrepareProcess();
+  Platform platform;
+  platform.clock = std::make_unique<SteadyClock>();
+  platform.fonts = std::make_unique<FontEngine>();
+  // The forms' labels measure their text as soon as they are built: load the font configuration
+  // while the display connects.
+  platform.fonts->Preload();
+  platform.driveRoot = DataDirectory();
+  try {
+    platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
+  } catch (const NoTrueColour& e) {
+    platform.windowsError = e.what();
+    platform.showPlainMessage = ShowCoreMessage;
+  } catch (const std::runtime_error& e) {
+    platform.windowsError = e.what();
+  }
+  platform.media = std::make_unique<DesktopMediaSystem>();
+  return platform;
+}
+
+}  // namespace fw

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "toolkit/TextSystem.h"
+
+namespace fw {
+
+// Text through FreeType and fontconfig, sized like the original program's labels on a 96-dpi
+// Windows machine: hinted advances summed without kerning or shaping, cell height from the face's
+// Windows ascent and descent. Fonts are looked up on first use and cached.
+class FontEngine final : public TextSystem {
+ public:
+  FontEngine();
+  ~FontEngine() override;
+  FontEngine(const FontEngine&) = delete;
+  FontEngine& operator=(const FontEngine&) = delete;
+
+  // Loads the font configuration on a thread of its own.
+  void Preload() override;
+  TextExtent Measure(const FontSpec& font, std::string_view utf8) override;
+  // Glyphs antialiased by their coverage.
+  void Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,
+            Pixel color) override;
+  // The baseline's distance from the top of a text cell.
+  int Ascent(const FontSpec& font);
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fw

@@ -1,0 +1,195 @@
+#include "platform/linux/text/SizedFace.h"
+
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace fw {
+
+// The font file as FreeType reads it.
+class FontStream {
+ public:
+  explicit FontStream(int fd) : fd_(fd) {}
+  ~FontStream() { Close(); }
+  FontStream(const FontStream&) = delete;
+  FontStream& operator=(const FontStream&) = delete;
+
+  FT_StreamRec& Record() { return record_; }
+
+  // Up to `count` bytes at `offset` into `into`; returns how many there were.
+  unsigned long Read(unsigned long offset, unsigned char* into, unsigned long count) {
+    const unsigned long start = offset / kBlock * kBlock;
+    if (count > kBlock / 2 || offset + count > start + kBlock) return ReadFile(offset, into, count);
+    Block* block = std::find_if(blocks_.begin(), blocks_.end(),
+                                [&](const Block& b) { return b.size && b.start == start; });
+    if (block == blocks_.end()) {
+      block = &blocks_[next_];
+      next_ = (next_ + 1) % blocks_.size();
+      block->start = start;
+      block->size = ReadFile(start, block->bytes.data(), kBlock);
+    }
+    if (offset >= start + block->size) return 0;
+    const unsigned long n = std::min(count, start + block->size - offset);
+    std::copy_n(block->bytes.data() + (offset - start), n, into);
+    return n;
+  }
+
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  static constexpr unsigned long kBlock = 4096;
+  struct Block {
+    unsigned long start = 0;
+    unsigned long size = 0;  // 0: holds nothing
+    std::array<unsigned char, kBlock> bytes;
+  };
+
+  unsigned long ReadFile(unsigned long offset, unsigned char* into, unsigned long count) const {
+    const ssize_t n = pread(fd_, into, count, static_cast<off_t>(offset));
+    return n < 0 ? 0 : static_cast<unsigned long>(n);
+  }
+
+  int fd_;
+  FT_StreamRec record_{};
+  std::array<Block, 4> blocks_;
+  std::size_t next_ = 0;
+};
+
+namespace {
+
+// Hinted outlines only: an embedded bitmap strike would draw at its own metrics.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+
+std::string Describe(FT_Error error) {
+  const char* text = FT_Error_String(error);
+  return text ? text : "FreeType error " + std::to_string(error);
+}
+
+// FreeType reads the font through these rather than mapping the file: a mapped font becomes
+// resident in 64 KiB runs around every glyph touched, while reading keeps only the tables and
+// glyphs FreeType asks for. It asks for a glyph's metrics and outline a few bytes at a time, so
+// small reads are served from a few blocks kept of the file.
+unsigned long ReadFont(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                       unsigned long count) {
+  auto& font = *static_cast<FontStream*>(stream->descriptor.pointer);
+  if (count == 0) return offset > stream->size ? 1 : 0;  // a seek: 0 is success
+  return font.Read(offset, buffer, count);
+}
+
+void CloseFont(FT_Stream stream) { static_cast<FontStream*>(stream->descriptor.pointer)->Close(); }
+
+}  // namespace
+
+OpenFont::OpenFont(FT_Library library, const FontFile& file) : path_(file.path) {
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    if (fd >= 0) close(fd);
+    throw std::runtime_error("Cannot open font file " + file.path);
+  }
+  stream_ = std::make_unique<FontStream>(fd);
+  FT_StreamRec& record = stream_->Record();
+  record.descriptor.pointer = stream_.get();
+  record.size = static_cast<unsigned long>(info.st_size);
+  record.read = ReadFont;
+  record.close = CloseFont;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &record;
+  FT_Face face = nullptr;
+  // On failure FreeType has closed the stream already.
+  if (FT_Error error = FT_Open_Face(library, &args, file.index, &face)) {
+    throw std::runtime_error("Cannot open font file " + file.path + ": " + Describe(error));
+  }
+  face_.reset(face);
+  if (!FT_IS_SCALABLE(face))
+    throw std::runtime_error("Font file " + file.path + " is not scalable");
+}
+
+OpenFont::~OpenFont() = default;
+
+SizedFace::SizedFace(const OpenFont& font, int pixelHeight) : face_(font.Face()) {
+  FT_Face face = face_;
+  if (FT_Error error = FT_New_Size(face, &size_)) {
+    throw std::runtime_error("Cannot size font file " + font.Path() + ": " + Describe(error));
+  }
+  FT_Activate_Size(size_);
+  if (FT_Error error = FT_Set_Pixel_Sizes(face, 0, pixelHeight)) {
+    FT_Done_Size(size_);
+    throw std::runtime_error("Cannot size font file " + font.Path() + " to " +
+                             std::to_string(pixelHeight) + " px: " + Describe(error));
+  }
+
+  const long em = pixelHeight;
+  const long units = face->units_per_EM;
+  auto ceilScaled = [&](long v) { return static_cast<int>((v * em + units - 1) / units); };
+  auto roundScaled = [&](long v) { return static_cast<int>(std::lround(double(v) * em / units)); };
+
+  long winAscent = face->ascender;
+  long winDescent = -face->descender;
+  long strikeTop = face->ascender / 4;
+  long strikeSize = face->underline_thickness;
+  // Windows lays text cells out from the OS/2 table; fonts without one fall back to hhea.
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2))) {
+    winAscent = os2->usWinAscent;
+    winDescent = os2->usWinDescent;
+    strikeTop = os2->yStrikeoutPosition;
+    strikeSize = os2->yStrikeoutSize;
+  }
+  ascent_ = ceilScaled(winAscent);
+  descent_ = ceilScaled(winDescent);
+
+  // FreeType gives the underline's centre; keep it below the baseline and inside the cell.
+  underline_.thickness = std::max(1, roundScaled(face->underline_thickness));
+  underline_.offset = roundScaled(-face->underline_position) - underline_.thickness / 2;
+  underline_.offset =
+      std::clamp(underline_.offset, 0, std::max(0, descent_ - underline_.thickness));
+  strikeout_.thickness = std::max(1, roundScaled(strikeSize));
+  strikeout_.offset = -roundScaled(strikeTop);
+}
+
+SizedFace::~SizedFace() { FT_Done_Size(size_); }
+
+// Measured and rendered in one load: nearly every glyph measured is drawn, and hinting it a second
+// time would cost as much again.
+const SizedFace::Glyph& SizedFace::GlyphOf(char32_t codepoint) {
+  auto it = glyphs_.find(codepoint);
+  if (it != glyphs_.end()) return it->second;
+  FT_Activate_Size(size_);
+  if (FT_Error error =
+          FT_Load_Glyph(face_, FT_Get_Char_Index(face_, codepoint), kLoadFlags | FT_LOAD_RENDER)) {
+    throw std::runtime_error(std::string("Cannot render a glyph of ") + face_->family_name + ": " +
+                             Describe(error));
+  }
+  const FT_GlyphSlot slot = face_->glyph;
+  const FT_Bitmap& source = slot->bitmap;
+  // The hinted advance, already whole pixels: what the Windows rasterizer summed.
+  Glyph glyph{static_cast<int>((slot->advance.x + 32) >> 6),
+              {slot->bitmap_left,
+               slot->bitmap_top,
+               static_cast<int>(source.width),
+               static_cast<int>(source.rows),
+               {}}};
+  GlyphBitmap& bitmap = glyph.bitmap;
+  bitmap.coverage.resize(std::size_t(bitmap.width) * bitmap.rows);
+  for (int row = 0; row < bitmap.rows; ++row) {
+    const unsigned char* line = source.buffer + std::ptrdiff_t(row) * source.pitch;
+    std::copy_n(line, bitmap.width, bitmap.coverage.begin() + std::ptrdiff_t(row) * bitmap.width);
+  }
+  return glyphs_.emplace(codepoint, std::move(glyph)).first->second;
+}
+
+}  // namespace fw

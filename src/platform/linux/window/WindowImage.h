@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/Geometry.h"
+#include "toolkit/paint/Canvas.h"
+
+struct _XGC;
+
+namespace fw {
+
+class XConnection;
+
+// A window's client-area pixels as the X server takes them: one image in the screen's pixel
+// format, shared with the server through MIT-SHM where it can, sent over the connection
+// otherwise. On a screen whose pixels are ours (32-bit XRGB) we draw in that image itself;
+// on any other, in 32-bit XRGB memory of our own, converted part by part as it goes up.
+class WindowImage {
+ public:
+  WindowImage(XConnection& connection, unsigned long window);
+  ~WindowImage();
+  WindowImage(const WindowImage&) = delete;
+  WindowImage& operator=(const WindowImage&) = delete;
+
+  // The pixels of a width x height image; what was drawn stays while the size does.
+  Canvas Pixels(int width, int height);
+  // Puts those parts of the image on the window.
+  void Put(const std::vector<TRect>& rects);
+  // Has the server fill part of the window, leaving the image as it is.
+  void Fill(const TRect& rect, Pixel pixel);
+
+ private:
+  struct Buffer;  // the image of one size, and its memory
+  static std::unique_ptr<Buffer> SharedBuffer(XConnection& connection, int width, int height);
+  static std::unique_ptr<Buffer> LocalBuffer(XConnection& connection, int width, int height);
+  // Waits until the server has read the shared memory, which is to be written again.
+  void AwaitPut();
+
+  XConnection& connection_;
+  unsigned long window_;
+  _XGC* gc_;
+  std::unique_ptr<Buffer> buffer_;
+};
+
+}  // namespace fw

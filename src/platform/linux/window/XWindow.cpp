@@ -1,0 +1,348 @@
+#include "platform/linux/window/XWindow.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "toolkit/Keys.h"
+#include "platform/linux/window/XConnection.h"
+
+namespace fw {
+
+namespace {
+
+// Xlib names its event types with macros, and one of them is also the name of one of our events.
+constexpr int kExposeEvent = Expose;
+#undef Expose
+
+// _MOTIF_WM_HINTS: which of the fields below count, and the frame's functions and decorations.
+constexpr long kMotifFunctions = 1, kMotifDecorations = 2;
+constexpr long kMotifMove = 4, kMotifClose = 32;
+constexpr long kMotifBorder = 2, kMotifTitle = 8, kMotifMenu = 16;
+
+Window Create(XConnection& x, const WindowParams& params, int width, int height) {
+  XSetWindowAttributes attributes{};
+  // No background: the server would paint it over every exposed part before we draw there.
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.colormap = x.Colors();
+  attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask |
+                          FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                          ButtonReleaseMask;
+  const TPoint at = x.OnRoot({params.left, params.top});
+  return XCreateWindow(
+      x.Display(), x.Root(), at.x, at.y, width, height, 0, x.Depth(), InputOutput, x.Visual(),
+      CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask, &attributes);
+}
+
+int KeyOf(KeySym sym) {
+  switch (sym) {
+    case XK_Tab:
+      return kKeyTab;
+    case XK_Return:
+    case XK_KP_Enter:
+      return kKeyEnter;
+    case XK_space:
+      return kKeySpace;
+    case XK_Escape:
+      return kKeyEscape;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+XWindow::XWindow(XConnection& connection, const WindowParams& params, WindowEventSink& sink)
+    : x_(connection),
+      sink_(sink),
+      width_(std::max(1, params.clientWidth)),
+      height_(std::max(1, params.clientHeight)),
+      outer_{params.left, params.top},
+      wanted_(outer_),
+      window_(Create(connection, params, width_, height_)),
+      parent_(connection.Root()),
+      client_(connection.OnRoot(outer_)),
+      image_(connection, window_) {
+  ::Display* display = x_.Display();
+  SetCaption(params.caption);
+  SetSizeHints();
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint;
+  wm.input = True;
+  wm.initial_state = NormalState;
+  XSetWMHints(display, window_, &wm);
+  char name[] = "fakewipe";
+  XClassHint names{name, name};
+  XSetClassHint(display, window_, &names);
+  Atom protocols[] = {x_.Atoms().wmDeleteWindow};
+  XSetWMProtocols(display, window_, protocols, 1);
+  const long pid = getpid();
+  XChangeProperty(display, window_, x_.Atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  SetFrameHints(params.border);
+  if (params.icon) SetIcon(*params.icon);
+  x_.Register(window_, *this);
+}
+
+XWindow::~XWindow() {
+  x_.Unregister(window_);
+  XDestroyWindow(x_.Display(), window_);
+}
+
+// The frame the window manager draws, by the Motif hints every one of them reads: a dialog's
+// title bar with its close box and menu, for moving and closing only; or nothing at all.
+void XWindow::SetFrameHints(TBorderStyle border) {
+  long hints[5] = {kMotifDecorations, 0, 0, 0, 0};
+  if (border == TBorderStyle::bsDialog) {
+    hints[0] |= kMotifFunctions;
+    hints[1] = kMotifMove | kMotifClose;
+    hints[2] = kMotifBorder | kMotifTitle | kMotifMenu;
+  }
+  const Atom atom = x_.Atoms().motifWmHints;
+  XChangeProperty(x_.Display(), window_, atom, atom, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+void XWindow::SetIcon(const Icon& icon) {
+  // Width, height, then the pixels as ARGB, row by row.
+  std::vector<long> data{icon.width, icon.height};
+  for (size_t i = 0; i < icon.pixels.size(); ++i)
+    data.push_back(icon.transparent[i] ? 0 : static_cast<long>(0xFF000000u | icon.pixels[i]));
+  XChangeProperty(x_.Display(), window_, x_.Atoms().netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<int>(data.size()));
+}
+
+// Our own place and size, which the window manager keeps to: with NorthWest gravity the window's
+// position is where the frame's top-left corner goes. Nobody resizes the window but us.
+void XWindow::SetSizeHints() {
+  XSizeHints hints{};
+  hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
+  const TPoint at = x_.OnRoot(outer_);
+  hints.x = at.x;
+  hints.y = at.y;
+  hints.width = hints.min_width = hints.max_width = width_;
+  hints.height = hints.min_height = hints.max_height = height_;
+  hints.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(x_.Display(), window_, &hints);
+}
+
+void XWindow::SetUserTime(unsigned long time) {
+  const long value = static_cast<long>(time);
+  XChangeProperty(x_.Display(), window_, x_.Atoms().netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void XWindow::SetCaption(const std::string& caption) {
+  // WM_NAME as compound text, which reads right whatever the locale, and _NET_WM_NAME in UTF-8.
+  Xutf8SetWMProperties(x_.Display(), window_, caption.c_str(), nullptr, nullptr, 0, nullptr,
+                       nullptr, nullptr);
+  XChangeProperty(x_.Display(), window_, x_.Atoms().netWmName, x_.Atoms().utf8String, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
+                  static_cast<int>(caption.size()));
+}
+
+void XWindow::SetPosition(int left, int top) {
+  outer_ = wanted_ = {left, top};
+  RequestPosition(outer_);
+}
+
+void XWindow::RequestPosition(TPoint outer) {
+  TPoint at = x_.OnRoot(outer);
+  if (measureFrame_ && parent_ != x_.Root()) at = {at.x + extents_.x, at.y + extents_.y};
+  XMoveWindow(x_.Display(), window_, at.x, at.y);
+}
+
+// Some window managers place a new window elsewhere than its hints say, though they follow a
+// move asked for once it is mapped: i3 puts a borderless window where its frame would have been,
+// and centres one at 0,0 as unplaced. The move is asked for once, so none is fought over.
+void XWindow::Placed() {
+  placing_ = false;
+  ReadFrameExtents();
+  ClientAt(ClientOnRoot());
+  if (outer_ != wanted_) RequestPosition(wanted_);
+}
+
+void XWindow::SetClientSize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  SetSizeHints();
+  XResizeWindow(x_.Display(), window_, width_, height_);
+}
+
+void XWindow::SetVisible(bool visible) {
+  if (visible == mapped_) return;
+  mapped_ = visible;
+  if (visible) {
+    // The window manager gives a new window the focus when its user time is the newest.
+    SetUserTime(x_.ServerTime(window_));
+    placing_ = true;
+    XMapWindow(x_.Display(), window_);
+  } else {
+    placing_ = false;
+    keysDown_.clear();
+    // Withdrawn rather than unmapped: the window manager lets go of it even when the user has
+    // minimised it, and its taskbar entry goes.
+    XWithdrawWindow(x_.Display(), window_, x_.Screen());
+  }
+  XFlush(x_.Display());
+}
+
+void XWindow::BringToFront() {
+  // A window manager that prevents focus stealing activates a window only for a request newer
+  // than the user's last input anywhere; the server's time now is.
+  const Time now = x_.ServerTime(window_);
+  SetUserTime(now);
+  XRaiseWindow(x_.Display(), window_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = x_.Atoms().netActiveWindow;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // from an application
+  event.xclient.data.l[1] = static_cast<long>(now);
+  XSendEvent(x_.Display(), x_.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(x_.Display());
+}
+
+Canvas XWindow::Surface() { return image_.Pixels(width_, height_); }
+
+void XWindow::Present(const std::vector<TRect>& rects) { image_.Put(rects); }
+
+void XWindow::Fill(const TRect& rect, Pixel pixel) { image_.Fill(rect, pixel); }
+
+void XWindow::ReadFrameExtents() {
+  extents_ = {0, 0};
+  if (parent_ == x_.Root()) return;
+  if (measureFrame_) {
+    MeasureFrame();
+    return;
+  }
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x_.Display(), window_, x_.Atoms().netFrameExtents, 0, 4, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count == 4) {
+    const long* sides = reinterpret_cast<const long*>(data);  // left, right, top, bottom
+    extents_ = {static_cast<int>(sides[0]), static_cast<int>(sides[2])};
+  }
+  if (data) XFree(data);
+}
+
+void XWindow::MeasureFrame() {
+  // The frame is the window manager's top-level window that holds ours.
+  Window frame = window_, root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  while (XQueryTree(x_.Display(), frame, &root, &parent, &children, &n)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    frame = parent;
+  }
+  int fx = 0, fy = 0;
+  unsigned int fw = 0, fh = 0, border = 0, depth = 0;
+  if (frame == window_ ||
+      !XGetGeometry(x_.Display(), frame, &root, &fx, &fy, &fw, &fh, &border, &depth))
+    return;
+  const TPoint client = ClientOnRoot();
+  extents_ = {client.x - fx, client.y - fy};
+}
+
+TPoint XWindow::ClientOnRoot() const {
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(x_.Display(), window_, x_.Root(), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+void XWindow::ClientAt(TPoint onRoot) {
+  client_ = onRoot;
+  const bool framed = parent_ != x_.Root();
+  const TPoint outer =
+      x_.FromRoot(framed ? TPoint{onRoot.x - extents_.x, onRoot.y - extents_.y} : onRoot);
+  if (outer == outer_) return;
+  outer_ = outer;
+  sink_.OnWindowEvent({WindowEvent::Type::Moved, outer_, 0});
+}
+
+void XWindow::Key(const XEvent& event) {
+  XKeyEvent key = event.xkey;
+  const int code = KeyOf(XLookupKeysym(&key, 0));
+  if (!code) return;
+  if (event.type == KeyPress) {
+    // A held key repeats its presses.
+    if (!keysDown_.insert(code).second) return;
+    sink_.OnWindowEvent({WindowEvent::Type::KeyDown, {}, code});
+  } else {
+    // A key pressed before the focus came here is not ours to release.
+    if (!keysDown_.erase(code)) return;
+    sink_.OnWindowEvent({WindowEvent::Type::KeyUp, {}, code});
+  }
+}
+
+void XWindow::Handle(const XEvent& event) {
+  switch (event.type) {
+    case kExposeEvent:
+      if (event.xexpose.count == 0) sink_.OnWindowEvent({WindowEvent::Type::Expose, {}, 0});
+      break;
+    case ConfigureNotify:
+      // The window manager's own notice gives the place on the screen; the server's gives it in
+      // the parent, which is the screen only while there is no frame.
+      if (measureFrame_) ReadFrameExtents();
+      if (event.xconfigure.send_event || parent_ == x_.Root())
+        ClientAt({event.xconfigure.x, event.xconfigure.y});
+      else
+        ClientAt(ClientOnRoot());
+      break;
+    case MapNotify:
+      if (placing_) Placed();
+      break;
+    case ReparentNotify:
+      parent_ = event.xreparent.parent;
+      if (parent_ != x_.Root())
+        measureFrame_ = !x_.WindowManagerSupports(x_.Atoms().netFrameExtents);
+      // In a frame, where the client is shows in the next notice of a move.
+      if (parent_ == x_.Root())
+        ClientAt({event.xreparent.x, event.xreparent.y});
+      else
+        client_.reset();
+      break;
+    case PropertyNotify:
+      if (event.xproperty.atom != x_.Atoms().netFrameExtents) break;
+      ReadFrameExtents();
+      if (client_) ClientAt(*client_);
+      break;
+    case ClientMessage:
+      if (event.xclient.message_type == x_.Atoms().wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == x_.Atoms().wmDeleteWindow)
+        sink_.OnWindowEvent({WindowEvent::Type::Close, {}, 0});
+      break;
+    case KeyPress:
+    case KeyRelease:
+      Key(event);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      if (event.xbutton.button != Button1) break;
+      sink_.OnWindowEvent(
+          {event.type == ButtonPress ? WindowEvent::Type::MouseDown : WindowEvent::Type::MouseUp,
+           {event.xbutton.x, event.xbutton.y},
+           0});
+      break;
+    case FocusOut:
+      keysDown_.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace fw

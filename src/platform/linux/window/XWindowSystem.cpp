@@ -1,0 +1,47 @@
+#include "platform/linux/window/XWindowSystem.h"
+
+#include <X11/Xlib.h>
+
+#include "platform/linux/window/XConnection.h"
+#include "platform/linux/window/XWindow.h"
+
+namespace fw {
+
+XWindowSystem::XWindowSystem(const Clock& clock)
+    : clock_(clock), connection_(std::make_unique<XConnection>()) {}
+
+XWindowSystem::~XWindowSystem() = default;
+
+std::unique_ptr<WindowPeer> XWindowSystem::CreateWindow(const WindowParams& params,
+                                                        WindowEventSink& sink) {
+  return std::make_unique<XWindow>(*connection_, params, sink);
+}
+
+void XWindowSystem::WaitForEvents(std::optional<Instant> deadline) {
+  std::optional<Duration> timeout;
+  if (deadline) timeout = *deadline - clock_.Now();
+  connection_->Wait(timeout);
+}
+
+void XWindowSystem::DispatchEvents() {
+  ::Display* display = connection_->Display();
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      continue;
+    }
+    // A window may be gone while its last events still wait.
+    if (XWindow* window = connection_->Find(event.xany.window)) window->Handle(event);
+  }
+  connection_->Errors().Raise();
+}
+
+TRect XWindowSystem::Screen() const {
+  // Our coordinates start at the primary monitor's corner.
+  const TRect& primary = connection_->Primary();
+  return {0, 0, primary.Width(), primary.Height()};
+}
+
+}  // namespace fw

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "toolkit/Clock.h"
+#include "toolkit/WindowSystem.h"
+
+namespace fw {
+
+class XConnection;
+
+// Real windows on the X display, through Xlib.
+class XWindowSystem final : public WindowSystem {
+ public:
+  // Throws std::runtime_error when there is no display to open, or it cannot show our pixels.
+  explicit XWindowSystem(const Clock& clock);
+  ~XWindowSystem() override;
+
+  std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
+                                           WindowEventSink& sink) override;
+  void WaitForEvents(std::optional<Instant> deadline) override;
+  void DispatchEvents() override;
+  TRect Screen() const override;
+
+ private:
+  const Clock& clock_;
+  std::unique_ptr<XConnection> connection_;
+};
+
+}  // namespace fw

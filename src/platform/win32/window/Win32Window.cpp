@@ -1,0 +1,190 @@
+#include "platform/win32/window/Win32Window.h"
+
+#include <stdexcept>
+
+#include "toolkit/Keys.h"
+#include "platform/win32/system/Utf16.h"
+#include "platform/win32/window/Win32WindowSystem.h"
+
+namespace fw {
+
+namespace {
+
+// A frameless window is all client; a dialog frame has a title and a close box and is not
+// resizable.
+DWORD StyleFor(TBorderStyle border) {
+  return border == TBorderStyle::bsNone ? WS_POPUP : WS_POPUP | WS_CAPTION | WS_SYSMENU;
+}
+
+DWORD ExStyleFor(TBorderStyle border) {
+  return border == TBorderStyle::bsNone ? 0 : WS_EX_DLGMODALFRAME;
+}
+
+int KeyFor(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_TAB:
+      return kKeyTab;
+    case VK_RETURN:  // also the keypad's Enter
+      return kKeyEnter;
+    case VK_SPACE:
+      return kKeySpace;
+    default:
+      return 0;
+  }
+}
+
+TPoint PointOf(LPARAM lParam) {
+  return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+}  // namespace
+
+Win32Window::Win32Window(Win32WindowSystem& system, const WindowParams& params,
+                         WindowEventSink& sink)
+    : system_(system),
+      sink_(sink),
+      style_(StyleFor(params.border)),
+      exStyle_(ExStyleFor(params.border)),
+      clientWidth_(params.clientWidth),
+      clientHeight_(params.clientHeight) {
+  RECT outer{0, 0, clientWidth_, clientHeight_};
+  AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
+  hwnd_ = CreateWindowExW(exStyle_, Win32WindowSystem::kWindowClass, Widen(params.caption).c_str(),
+                          style_, params.left, params.top, outer.right - outer.left,
+                          outer.bottom - outer.top, system_.Owner(), nullptr,
+                          GetModuleHandleW(nullptr), this);
+  if (!hwnd_)
+    throw std::runtime_error("Cannot create a window (error " + std::to_string(GetLastError()) +
+                             ")");
+}
+
+Win32Window::~Win32Window() {
+  // Whatever Windows sends while the window goes is no longer ours to deliver.
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  if (visible_) {
+    visible_ = false;
+    system_.VisibilityChanged();
+  }
+  DestroyWindow(hwnd_);
+  system_.Forget(*this);
+}
+
+void Win32Window::SetCaption(const std::string& caption) {
+  SetWindowTextW(hwnd_, Widen(caption).c_str());
+}
+
+void Win32Window::SetPosition(int left, int top) {
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  surface_.reset();
+  RECT outer{0, 0, width, height};
+  AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
+  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  // The application's task-bar entry comes before the window and goes after it.
+  if (visible_) system_.VisibilityChanged();
+  ShowWindow(hwnd_, visible_ ? SW_SHOW : SW_HIDE);
+  if (!visible_) system_.VisibilityChanged();
+}
+
+void Win32Window::BringToFront() {
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(hwnd_);
+}
+
+Canvas Win32Window::Surface() {
+  if (!surface_) surface_ = std::make_unique<DibSurface>(clientWidth_, clientHeight_);
+  return surface_->Pixels();
+}
+
+void Win32Window::Present(const std::vector<TRect>& rects) {
+  if (!surface_) return;
+  HDC dc = GetDC(hwnd_);
+  for (const TRect& rect : rects) surface_->CopyTo(dc, rect);
+  ReleaseDC(hwnd_, dc);
+}
+
+void Win32Window::Fill(const TRect& rect, Pixel pixel) {
+  HDC dc = GetDC(hwnd_);
+  HBRUSH brush = CreateSolidBrush(RGB(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff));
+  RECT area{rect.left, rect.top, rect.right, rect.bottom};
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+  ReleaseDC(hwnd_, dc);
+}
+
+LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* window =
+        static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return window ? window->OnMessage(message, wParam, lParam)
+                : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Win32Window::Queue(WindowEvent::Type type, TPoint point, int key) {
+  system_.Queue(*this, WindowEvent{type, point, key});
+}
+
+LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:  // the close box, Alt+F4, the system menu: the form decides
+      Queue(WindowEvent::Type::Close);
+      return 0;
+    case WM_ERASEBKGND:  // everything is painted by us, so nothing is erased first
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(hwnd_, &paint);
+      EndPaint(hwnd_, &paint);
+      Queue(WindowEvent::Type::Expose);
+      return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!(place->flags & SWP_NOMOVE)) Queue(WindowEvent::Type::Moved, {place->x, place->y});
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) system_.Activated(*this);
+      break;
+    case WM_LBUTTONDOWN:
+      SetCapture(hwnd_);
+      Queue(WindowEvent::Type::MouseDown, PointOf(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      if (GetCapture() == hwnd_) ReleaseCapture();
+      Queue(WindowEvent::Type::MouseUp, PointOf(lParam));
+      return 0;
+    case WM_KEYDOWN:
+      if (int key = KeyFor(wParam)) {
+        keysDown_.insert(key);
+        Queue(WindowEvent::Type::KeyDown, {}, key);
+        return 0;
+      }
+      break;
+    case WM_KEYUP:
+      if (int key = KeyFor(wParam); key && keysDown_.erase(key)) {
+        Queue(WindowEvent::Type::KeyUp, {}, key);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace fw

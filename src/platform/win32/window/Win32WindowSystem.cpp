@@ -1,0 +1,151 @@
+#include "platform/win32/window/Win32WindowSystem.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/win32/system/Utf16.h"
+#include "platform/win32/window/Win32Window.h"
+
+namespace fw {
+
+namespace {
+
+constexpr const wchar_t* kOwnerClass = L"fakewipe.Application";
+// Posted to the application's window when it is activated (from the task bar): it passes the
+// activation on to the window that last had it.
+constexpr UINT kActivateLast = WM_APP + 1;
+constexpr int kOffScreen = -32000;
+// The icon of the executable's resources (fakewipe.rc).
+constexpr int kIconResource = 1;
+
+void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, 0,
+                                           0, LR_DEFAULTSIZE | LR_SHARED));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  // No background brush: Windows never paints over our pixels before we do.
+  wc.lpszClassName = name;
+  if (!RegisterClassExW(&wc))
+    throw std::runtime_error("Cannot register a window class (error " +
+                             std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace
+
+Win32WindowSystem::Win32WindowSystem(const Clock& clock)
+    : clock_(clock), instance_(GetModuleHandleW(nullptr)) {
+  Register(instance_, kOwnerClass, OwnerProcedure);
+  Register(instance_, kWindowClass, Win32Window::Procedure);
+  // It is only ever seen as the task-bar entry: no size, and off the screen, where a window
+  // system that shows every window (Wine's X windows) shows nothing of it either.
+  owner_ = CreateWindowExW(0, kOwnerClass, L"fakewipe",
+                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kOffScreen,
+                           kOffScreen, 0, 0, nullptr, nullptr, instance_, this);
+  if (!owner_)
+    throw std::runtime_error("Cannot create the application window (error " +
+                             std::to_string(GetLastError()) + ")");
+}
+
+Win32WindowSystem::~Win32WindowSystem() {
+  SetWindowLongPtrW(owner_, GWLP_USERDATA, 0);
+  DestroyWindow(owner_);
+  UnregisterClassW(kWindowClass, instance_);
+  UnregisterClassW(kOwnerClass, instance_);
+}
+
+std::unique_ptr<WindowPeer> Win32WindowSystem::CreateWindow(const WindowParams& params,
+                                                            WindowEventSink& sink) {
+  auto window = std::make_unique<Win32Window>(*this, params, sink);
+  // The task-bar entry carries the main window's title.
+  if (windows_.empty()) SetWindowTextW(owner_, Widen(params.caption).c_str());
+  windows_.push_back(window.get());
+  return window;
+}
+
+void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
+  if (!events_.empty()) return;
+  if (!deadline) {
+    wait_.For(std::nullopt);
+    return;
+  }
+  Duration left = *deadline - clock_.Now();
+  if (left > Duration::zero()) wait_.For(left);
+}
+
+void Win32WindowSystem::DispatchEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  while (!events_.empty()) {
+    auto [window, event] = events_.front();
+    events_.pop_front();
+    window->Sink().OnWindowEvent(event);
+  }
+}
+
+TRect Win32WindowSystem::Screen() const {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Windows' own box draws any text in the system's fonts, so the application needs none of its own.
+bool Win32WindowSystem::ShowErrorBox(const std::string& message) {
+  MessageBoxW(nullptr, Widen(message).c_str(), L"fakewipe",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  return true;
+}
+
+void Win32WindowSystem::Queue(Win32Window& window, const WindowEvent& event) {
+  events_.emplace_back(&window, event);
+}
+
+void Win32WindowSystem::VisibilityChanged() {
+  bool any = std::any_of(windows_.begin(), windows_.end(),
+                         [](const Win32Window* w) { return w->Shown(); });
+  if (any != static_cast<bool>(IsWindowVisible(owner_)))
+    ShowWindow(owner_, any ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void Win32WindowSystem::Activated(Win32Window& window) { lastActive_ = &window; }
+
+void Win32WindowSystem::Forget(Win32Window& window) {
+  std::erase_if(events_, [&](const auto& queued) { return queued.first == &window; });
+  std::erase(windows_, &window);
+  if (lastActive_ == &window) lastActive_ = nullptr;
+}
+
+LRESULT CALLBACK Win32WindowSystem::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,
+                                                   LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* system =
+        static_cast<Win32WindowSystem*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    system->owner_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(system));
+  }
+  auto* system = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return system ? system->OnOwnerMessage(message, wParam, lParam)
+                : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32WindowSystem::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:  // the task-bar entry's close
+      if (!windows_.empty()) Queue(*windows_.front(), WindowEvent{WindowEvent::Type::Close, {}});
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(owner_, kActivateLast, 0, 0);
+      break;
+    case kActivateLast:
+      if (lastActive_ && lastActive_->Shown()) SetActiveWindow(lastActive_->Handle());
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(owner_, message, wParam, lParam);
+}
+
+}  // namespace fw

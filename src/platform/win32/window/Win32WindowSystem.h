@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "toolkit/Clock.h"
+#include "toolkit/WindowSystem.h"
+#include "platform/win32/window/MessageWait.h"
+#include "platform/win32/system/Win32.h"
+
+namespace fw {
+
+class Win32Window;
+
+// Real windows on the Windows desktop. One hidden application window owns them all, so the
+// program has exactly one task-bar entry while any of them is visible, and none otherwise; that
+// entry's close closes the main window (the first one made).
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  static constexpr const wchar_t* kWindowClass = L"fakewipe.Window";
+
+  // Throws std::runtime_error when Windows refuses the window classes.
+  explicit Win32WindowSystem(const Clock& clock);
+  ~Win32WindowSystem() override;
+
+  std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
+                                           WindowEventSink& sink) override;
+  void WaitForEvents(std::optional<Instant> deadline) override;
+  void DispatchEvents() override;
+  TRect Screen() const override;
+  bool ShowErrorBox(const std::string& message) override;
+
+  // For the windows: their owner, their events, their lives.
+  HWND Owner() const { return owner_; }
+  void Queue(Win32Window& window, const WindowEvent& event);
+  void VisibilityChanged();
+  void Activated(Win32Window& window);
+  void Forget(Win32Window& window);
+
+ private:
+  static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  const Clock& clock_;
+  HINSTANCE instance_;
+  MessageWait wait_;
+  HWND owner_ = nullptr;
+  std::vector<Win32Window*> windows_;  // in the order made: the first is the main window
+  Win32Window* lastActive_ = nullptr;
+  std::deque<std::pair<Win32Window*, WindowEvent>> events_;
+};
+
+}  // namespace fw

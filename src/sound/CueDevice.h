@@ -1,0 +1,24 @@
+#pragma once
+
+#include "toolkit/MediaSystem.h"
+#include "sound/DecodedWave.h"
+#include "sound/Playback.h"
+
+namespace fw {
+
+// One opened sound file. Played again while it sounds, it starts over; destroyed, it stops.
+class CueDevice final : public MediaDevice {
+ public:
+  CueDevice(Playback& playback, DecodedWave wave);
+  ~CueDevice() override;
+  CueDevice(const CueDevice&) = delete;
+  CueDevice& operator=(const CueDevice&) = delete;
+
+  void Play() override;
+
+ private:
+  Playback& playback_;
+  const Mixer::Samples samples_;
+};
+
+}  // namespace fw

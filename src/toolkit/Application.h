@@ -1,0 +1,86 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/Component.h"
+#include "toolkit/Icon.h"
+#include "toolkit/Platform.h"
+#include "toolkit/TimerQueue.h"
+#include "toolkit/layout/LayoutDescription.h"
+
+namespace fw {
+
+class TForm;
+
+// Owns the forms and runs the event loop. The first form created is the main form.
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(Platform platform);
+  ~TApplication() override;
+  std::string_view ClassName() const override { return "TApplication"; }
+  TApplication& Application() const override { return const_cast<TApplication&>(*this); }
+
+  // Creates a form of class T from its layout description (T::kLayout names the resource) into
+  // `reference`, which refers to it from the start of its creation. On failure the reference is
+  // cleared and the error passes on.
+  template <class T>
+  void CreateForm(T*& reference) {
+    auto owned = std::make_unique<T>(*this);
+    reference = owned.get();
+    try {
+      StartForm(*owned, T::kLayout);
+    } catch (...) {
+      reference = nullptr;
+      throw;
+    }
+    FinishForm(std::move(owned), [&reference] { reference = nullptr; });
+  }
+
+  // Shows the main form, then dispatches events and timers until Terminate: 0. Anything thrown on
+  // the way ends the run through ShowException: 1.
+  int Run();
+  // One turn of the loop: wait for the next event or deadline, dispatch, repaint.
+  void HandleMessage();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Reports an error that ends the program: on stderr, and in a box until the user dismisses it.
+  // Behind the box nothing of the program runs: no timer fires, other forms take no input and
+  // only repaint what is exposed of them.
+  void ShowException(const std::exception& error);
+  // The form that alone takes input while it is shown (the error box), if any.
+  const TForm* ModalForm() const { return modal_; }
+
+  TimerQueue& Timers() { return timers_; }
+  TextSystem& Fonts() { return *platform_.fonts; }
+  MediaSystem& Media();
+  WindowSystem& Windows();
+  const Clock& GetClock() const { return *platform_.clock; }
+  const Icon& AppIcon() const { return icon_; }
+  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root.
+  std::filesystem::path MapPath(std::string_view windowsPath) const;
+
+ private:
+  void StartForm(TForm& form, std::string_view layoutName);
+  // `clear` empties the form's reference once the application has destroyed the form.
+  void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
+  void PaintForms();
+  void RunModal(TForm& form);
+
+  Platform platform_;
+  TimerQueue timers_;
+  Icon icon_;
+  std::vector<TForm*> forms_;
+  std::vector<std::function<void()>> clearReferences_;
+  TForm* mainForm_ = nullptr;
+  const TForm* modal_ = nullptr;
+  bool terminated_ = false;
+};
+
+}  // namespace fw

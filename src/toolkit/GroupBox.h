@@ -1,0 +1,24 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+namespace fw {
+
+// An etched frame holding other controls, its caption set into the top edge in its own font.
+class TGroupBox : public TControl, public TContainer {
+ public:
+  using TControl::TControl;
+  std::string_view ClassName() const override { return "TGroupBox"; }
+
+  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
+  TContainer* AsContainer() override { return this; }
+
+ protected:
+  // Only the caption shows the font, so a font change repaints the caption's strip alone.
+  void TextChanged() override;
+
+ private:
+  TRect CaptionRect(TextSystem& fonts) const;
+};
+
+}  // namespace fw

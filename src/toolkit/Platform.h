@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/Clock.h"
+#include "toolkit/MediaSystem.h"
+#include "toolkit/TextSystem.h"
+#include "toolkit/WindowSystem.h"
+
+namespace fw {
+
+// What an application runs on. Any part may be missing where the machine has none (no display:
+// `windows` is empty, and `windowsError` says why).
+struct Platform {
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<TextSystem> fonts;
+  std::unique_ptr<MediaSystem> media;
+  std::unique_ptr<WindowSystem> windows;
+  std::string windowsError;
+  // Where there are no windows of ours but the display can still show a plain message (a screen
+  // we cannot draw on): shows it and returns once it is dismissed.
+  std::function<void(const std::string&)> showPlainMessage;
+  // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
+  std::filesystem::path driveRoot;
+};
+
+// The real desktop: windows on the X display, sound, the steady clock, files beside the program.
+Platform DesktopPlatform();
+
+}  // namespace fw

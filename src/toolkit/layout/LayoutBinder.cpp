@@ -1,0 +1,166 @@
+#include "toolkit/layout/LayoutBinder.h"
+
+#include <memory>
+
+#include "toolkit/BitBtn.h"
+#include "toolkit/Form.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/Label.h"
+#include "toolkit/MediaPlayer.h"
+#include "toolkit/ProgressBar.h"
+#include "toolkit/Timer.h"
+#include "toolkit/layout/LayoutDescription.h"
+#include "toolkit/layout/PropertyValue.h"
+
+namespace fw {
+
+namespace {
+
+template <class T>
+TComponent& Make(TForm& form) {
+  return form.Adopt(std::make_unique<T>(form));
+}
+
+// The classes a description may name.
+TComponent* CreateComponent(std::string_view className, TForm& form) {
+  struct Entry {
+    std::string_view name;
+    TComponent& (*make)(TForm&);
+  };
+  static constexpr Entry kClasses[] = {
+      {"TLabel", Make<TLabel>},
+      {"TGroupBox", Make<TGroupBox>},
+      {"TProgressBar", Make<TProgressBar>},
+      {"TBitBtn", Make<TBitBtn>},
+      {"TTimer", Make<TTimer>},
+      {"TMediaPlayer", Make<TMediaPlayer>},
+  };
+  for (const Entry& e : kClasses)
+    if (e.name == className) return &e.make(form);
+  return nullptr;
+}
+
+class Builder {
+ public:
+  Builder(TForm& form, std::string_view file) : form_(form), file_(file) {}
+
+  void Build(const LayoutObject& root) {
+    if (root.className != form_.ClassName())
+      throw LayoutError(file_, root.line,
+                        "the description is of class '" + root.className + "', not '" +
+                            std::string(form_.ClassName()) + "'");
+    form_.SetName(root.name);
+    SetProperties(form_, root);
+    for (const LayoutObject& child : root.children) BuildChild(child, nullptr);
+    for (const std::string& name : form_.UnboundFields())
+      throw LayoutError(file_, root.line, "field '" + name + "' has no object in the description");
+    for (TComponent* c : built_) c->Loaded();
+  }
+
+ private:
+  void SetProperties(TComponent& component, const LayoutObject& object) {
+    for (const LayoutProperty& p : object.properties) {
+      PropertyValue value(p, file_, form_);
+      if (!component.SetProperty(p.name, value))
+        throw LayoutError(file_, p.line,
+                          "class '" + object.className + "' has no property '" + p.name + "'");
+    }
+  }
+
+  void BuildChild(const LayoutObject& object, TControl* parent) {
+    TComponent* component = CreateComponent(object.className, form_);
+    if (!component)
+      throw LayoutError(file_, object.line, "unknown class '" + object.className + "'");
+    component->SetName(object.name);
+    if (!form_.BindField(object.name, *component))
+      throw LayoutError(file_, object.line,
+                        "form '" + std::string(form_.ClassName()) + "' has no field '" +
+                            object.name + "' of class '" + object.className + "'");
+    auto* control = dynamic_cast<TControl*>(component);
+    if (control) {
+      if (parent && !parent->AsContainer())
+        throw LayoutError(file_, object.line, "'" + parent->Name() + "' cannot hold controls");
+      control->SetParent(parent);
+    } else if (parent) {
+      throw LayoutError(file_, object.line, "'" + object.name + "' is not a control");
+    }
+    built_.push_back(component);
+    SetProperties(*component, object);
+    for (const LayoutObject& child : object.children) {
+      if (!control)
+        throw LayoutError(file_, child.line, "'" + object.name + "' cannot hold objects");
+      BuildChild(child, control);
+    }
+  }
+
+  TForm& form_;
+  std::string_view file_;
+  std::vector<TComponent*> built_;
+};
+
+}  // namespace
+
+void BuildFromLayout(TForm& form, const LayoutObject& layout, std::string_view file) {
+  Builder(form, file).Build(layout);
+}
+
+// PropertyValue lives here with the binder that hands it out.
+
+void PropertyValue::Fail(const std::string& message) const {
+  throw LayoutError(file_, property_.line, property_.name + ": " + message);
+}
+
+void PropertyValue::ExpectKind(LayoutValue::Kind kind, const char* what) const {
+  if (property_.value.kind != kind) Fail(std::string("expected ") + what);
+}
+
+int PropertyValue::Int() const {
+  ExpectKind(LayoutValue::Kind::Integer, "a number");
+  if (property_.value.integer < -1000000 || property_.value.integer > 1000000)
+    Fail("number out of range");
+  return static_cast<int>(property_.value.integer);
+}
+
+std::string PropertyValue::String() const {
+  ExpectKind(LayoutValue::Kind::String, "a quoted string");
+  return property_.value.text;
+}
+
+std::string PropertyValue::Identifier() const {
+  ExpectKind(LayoutValue::Kind::Identifier, "a name");
+  return property_.value.text;
+}
+
+int PropertyValue::Enum(std::span<const char* const> names) const {
+  std::string id = Identifier();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (id == names[i]) return static_cast<int>(i);
+  Fail("unknown value '" + id + "'");
+}
+
+bool PropertyValue::Bool() const {
+  static const char* const kBools[] = {"False", "True"};
+  return Enum(kBools) == 1;
+}
+
+TColor PropertyValue::Color() const {
+  TColor color = 0;
+  if (!ColorFromName(Identifier().c_str(), color))
+    Fail("unknown colour '" + property_.value.text + "'");
+  return color;
+}
+
+std::vector<std::string> PropertyValue::Set() const {
+  ExpectKind(LayoutValue::Kind::Set, "a set in brackets");
+  return property_.value.items;
+}
+
+TNotifyEvent PropertyValue::Handler() const {
+  TNotifyEvent handler = form_.FindHandler(Identifier());
+  if (!handler)
+    Fail("form '" + std::string(form_.ClassName()) + "' has no handler '" + property_.value.text +
+         "'");
+  return handler;
+}
+
+}  // namespace fw

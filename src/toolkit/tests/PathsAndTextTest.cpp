@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/Utf8Path.h"
+#include "toolkit/Vcl.h"
+#include "support/TestPlatform.h"
+
+namespace fw {
+namespace {
+
+TEST(MapPath, PutsDriveFilesUnderTheDriveRoot) {
+  test::TestPlatform parts;
+  TApplication app(parts.Take());
+  EXPECT_EQ(app.MapPath("D:\\My progects and video\\Program\\sounds\\floor3.wav"),
+            "/nonexistent/drives/d/My progects and video/Program/sounds/floor3.wav");
+  EXPECT_EQ(app.MapPath("c:\\x.wav"), "/nonexistent/drives/c/x.wav");
+  for (const char* bad : {"floor3.wav", "D:floor3.wav", "\\\\host\\share\\a.wav", "D:\\a\\..\\b",
+                          "D:\\a\\\\b", "D:\\a/b.wav", ""})
+    EXPECT_THROW(app.MapPath(bad), std::invalid_argument) << bad;
+}
+
+// Any folder name, whatever the system's narrow code page can spell.
+TEST(MapPath, KeepsEveryCharacterOfTheRootAndTheName) {
+  test::TestPlatform parts;
+  Platform platform = parts.Take();
+  platform.driveRoot = PathFromUtf8("/nonexistent/Шутка 日本");
+  TApplication app(std::move(platform));
+  std::filesystem::path mapped = app.MapPath("D:\\Звуки\\тревога.wav");
+  EXPECT_EQ(Utf8FromPath(mapped.filename()), "тревога.wav");
+  EXPECT_EQ(Utf8FromPath(mapped.parent_path().filename()), "Звуки");
+  EXPECT_EQ(Utf8FromPath(mapped.parent_path().parent_path().parent_path()),
+            "/nonexistent/Шутка 日本");
+}
+
+TEST(SysUtils, IntegerTextRoundTrips) {
+  for (long long v : {0LL, 30LL, -3LL, -2147483649LL}) EXPECT_EQ(StrToInt(IntToStr(v)), v);
+  EXPECT_EQ(IntToStr(-4), "-4");
+  for (const char* bad : {"", "-", "7 ", "+7", "x", "1e3"})
+    EXPECT_THROW(StrToInt(bad), std::invalid_argument) << bad;
+}
+
+TEST(ProgressBar, PositionIsHeldInsideTheRange) {
+  test::TestPlatform parts;
+  TApplication app(parts.Take());
+  TForm form(app);
+  TProgressBar& bar = form.Adopt(std::make_unique<TProgressBar>(form));
+  bar.SetMax(30);
+  bar.SetPosition(31);
+  EXPECT_EQ(bar.Position(), 30);
+  bar.SetPosition(-1);
+  EXPECT_EQ(bar.Position(), 0);
+  bar.SetPosition(12);
+  bar.SetMax(10);
+  EXPECT_EQ(bar.Position(), 10);
+}
+
+TEST(Icon, ReadsTheApplicationIcon) {
+  Icon icon = ReadXpm(EmbeddedResource("fakewipe.xpm"));
+  EXPECT_EQ(icon.width, 32);
+  EXPECT_EQ(icon.height, 32);
+  EXPECT_EQ(icon.pixels.size(), 32u * 32u);
+  EXPECT_THROW(ReadXpm("\"2 1 1 1\", \". c #000000\", \"...\""), std::runtime_error);
+  EXPECT_THROW(ReadXpm("\"1 1 1 1\", \". c red\", \".\""), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace fw
