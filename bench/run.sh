@@ -414,7 +414,8 @@ report() {
     "the sink's block $(fmt "$(cue_of chunk_ms pulse | median_of)" '%.1f') ms; on PipeWire $(fmt "$(cue_of latency_ms pipewire | median_of)" '%.1f') ms |"
   for cfg in "${configs[@]}"; do
     sel="phase=ticks cfg=$cfg"
-    local floor="the ppoll floor $(fmt "$(med mean_ms phase=tickfloor)" '%.3f') ms"
+    local floor
+    floor="the ppoll floor $(fmt "$(med mean_ms phase=tickfloor)" '%.3f') ms"
     st=$(of mean_ms $sel | stats)
     row "countdown tick lateness, mean ≤ 1 ms" "$(label "$cfg")" "$st" '%.3f' ' ms' "$(worst "$st")" 1 "$floor"
     st=$(of max_ms $sel | stats)
@@ -468,12 +469,12 @@ report() {
   echo "|---|---|---|---|---|---|---|---|---|"
   for show in "${shows[@]}"; do
     cfg=${show%%:*} snd=${show#*:}
-    local sel="phase=show cfg=$cfg snd=$snd" peer="—" server="—"
-    [ "$snd" = none ] && peer="$(spread "$(of peer_cpu_ms $sel | stats)" '%.0f') ms"
+    local sel="phase=show cfg=$cfg snd=$snd" peer_cpu="—" server="—"
+    [ "$snd" = none ] && peer_cpu="$(spread "$(of peer_cpu_ms $sel | stats)" '%.0f') ms"
     [ "$snd" = none ] || server="$(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms"
     echo "| $(label "$cfg") | $(sound_label "$snd") | $(fmt "$(of wall_ms $sel | median_of)" '%.0f ms') |" \
       "$(spread "$(of cpu_ms $sel | stats)" '%.1f') ms | $(fmt "$(of main_cpu_ms $sel | median_of)" '%.1f ms') |" \
-      "$(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') | $server | $peer |" \
+      "$(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') | $server | $peer_cpu |" \
       "$(fmt "$(of grid_mean_ms $sel | median_of)" '%.2f') / $(fmt "$(of grid_max_ms $sel | median_of)" '%.2f') /" \
       "$(fmt "$(of grid_drift_ms $sel | median_of)" '%+.2f') ms |"
   done

@@ -19,6 +19,8 @@ if [ "${1:-}" == "--tests" ]; then
     libxdamage-dev zenity
     # The package check.
     dpkg-dev lintian desktop-file-utils file
+    # The test command's format check and shellcheck.
+    clang-format shellcheck
     # The traced fault tests, the fuzzers and LeakSanitizer.
     strace clang-14 libclang-rt-14-dev
     # The show under the common window managers and in Wayland sessions; xrandr for the monitors.

@@ -20,9 +20,9 @@ esac
 # Where the three windows come up: the warning, the dark window, the congratulations window's
 # visible frame. sway centres them on its 1280 x 1024 output, below its bar.
 if [ "$COMPOSITOR" == sway ]; then
-  places=(399,354 128,165 433,404)
+  places=("399,354" "128,165" "433,404")
 else
-  places=(300,169 0,0 318,214)
+  places=("300,169" "0,0" "318,214")
 fi
 start_show "${WAYLAND_ENV[@]}"
 warning=$EV_ID

@@ -10,7 +10,8 @@ set -uo pipefail
 server=$1
 runtime=$2
 home=${3:-$runtime/home}
-mkdir -p -m 700 "$runtime"
+mkdir -p "$runtime"
+chmod 700 "$runtime"
 mkdir -p "$home"
 bus=unix:path=$runtime/bus
 # The servers and their tools see only the private runtime directory, home and session bus.
