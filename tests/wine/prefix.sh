@@ -35,13 +35,17 @@ wine_make() {
 }
 
 # wine_copy TEMPLATE PREFIX: a prefix of the test's own. The system's DLLs (nine tenths of it)
-# are shared as hard links, since Wine only ever reads them; the rest, which Wine or a program may
-# write (the registry, the users' folders, win.ini), is copied.
+# are shared, since Wine only ever reads them: as hard links, or, where PREFIX is on another file
+# system than TEMPLATE (a /tmp of its own), as symbolic links (a copy would be half a gigabyte a
+# test). The rest, which Wine or a program may write (the registry, the users' folders, win.ini),
+# is copied.
 wine_copy() {
   local dlls=drive_c/windows/system32
   mkdir -p "$2"
   tar -C "$1" --exclude="./$dlls" -cf - . | tar -C "$2" -xf -
-  cp -al "$1/$dlls" "$2/$dlls"
+  cp -al "$1/$dlls" "$2/$dlls" 2>/dev/null && return 0
+  rm -rf "${2:?}/$dlls"
+  cp -as "$(cd "$1" && pwd)/$dlls" "$2/$dlls"
 }
 
 # wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, waits (10 s at most)
