@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "support/Desktop.h"
+#include "support/Privilege.h"
 #include "support/Show.h"
 
 namespace fw::fault {
@@ -26,10 +27,7 @@ std::vector<std::string> WithoutSharedMemory() {
 // one without show the same pixels there, and the show goes on.
 TEST(NoSharedMemory, PicturesGoOverTheConnectionAndLookTheSame) {
   const std::vector<std::string> wrapper = WithoutSharedMemory();
-  std::vector<std::string> probe = wrapper;
-  probe.push_back("true");
-  if (!RunTool(Launch(probe, {"PATH=/usr/local/bin:/usr/bin:/bin"}), 10s).Ok())
-    GTEST_SKIP() << "no IPC namespace of its own can be made here: " << probe[0] << " failed";
+  if (auto why = WhyWrapperCannotRun(wrapper)) GTEST_SKIP() << *why;
   Desktop withShared;
   Desktop without;
   Show shared(withShared);

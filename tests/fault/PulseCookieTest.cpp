@@ -10,6 +10,7 @@
 
 #include "support/Audit.h"
 #include "support/Desktop.h"
+#include "support/Privilege.h"
 #include "support/Recording.h"
 #include "support/Show.h"
 #include "support/SoundServer.h"
@@ -50,6 +51,7 @@ std::vector<std::string> Mentions(const fs::path& trace, const std::string& path
 // show on a live server, traced, writes nothing, and ends after OK, whatever the cookie is.
 TEST_P(PulseCookie, NoCookieIsWrittenOrWaitedFor) {
   const Cookie& cookie = GetParam();
+  if (auto why = WhyWrapperCannotRun(cookie.wrapper)) GTEST_SKIP() << *why;
   Desktop desktop;
   SoundServer server;
   TempDir trace("trace");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/Desktop.h"
+#include "support/Privilege.h"
 #include "support/Show.h"
 
 namespace fw::fault {
@@ -69,6 +70,7 @@ class StartUpFailure : public ::testing::TestWithParam<Hostile> {};
 // stderr and exits with status 1, never by std::terminate (SIGABRT).
 TEST_P(StartUpFailure, EndsWithItsMessageAndStatusOne) {
   const Hostile& hostile = GetParam();
+  if (auto why = WhyWrapperCannotRun(hostile.wrapper)) GTEST_SKIP() << *why;
   TempDir dir("long");
   std::unique_ptr<LongTree> tree;
   ShowOptions options;
