@@ -24,7 +24,8 @@ check "its frame" "$(geometry "$(frame "$warning")")" "300,169 481x372 IsViewabl
 check "its frame extents" "$(extents "$warning")" "0 0 0 0"
 check "its WM_NAME in the C locale" "$(legacy_title "$warning")" "$WARNING"
 at 5.25
-shoot_settled "$warning" "$WM-warning"
+# Label1's strip, which nothing of the show changes.
+shoot_settled "$warning" "$WM-warning" 481x42+0+50
 
 wait_event map "" 32
 dark=$EV_ID

@@ -275,8 +275,10 @@ start_sway() {
   chmod 711 "$E2E_TMP"
   chmod 700 "$run"
   chown nobody:nogroup "$home" "$run"
-  printf 'include /etc/sway/config\noutput * mode 1280x1024\nexec %s\n' "$E2E_TMP/session.sh" \
-    >"$E2E_TMP/sway.config"
+  # Its bar and title bars are as tall as their font: one the tests install, not the system's
+  # monospace, which depends on what else is installed.
+  printf 'include /etc/sway/config\nfont pango:Liberation Mono 10\noutput * mode 1280x1024\nexec %s\n' \
+    "$E2E_TMP/session.sh" >"$E2E_TMP/sway.config"
   # wlroots starts Xwayland with no authority, and here Xwayland then turns every client away,
   # the compositor's own too: in this private session it takes all.
   printf '#!/bin/sh\nexec /usr/bin/Xwayland "$@" -ac\n' >"$E2E_TMP/xwayland.sh"
@@ -477,6 +479,14 @@ wait_frame() {
   until [ "$(visible_frame "$1")" == "$2" ] || past "$end"; do sleep 0.02; done
 }
 
+# wait_geometry ID "X,Y WxH STATE" SECONDS: waits until the window is there (or the time is over):
+# where a compositor's policy places a window, it does so a moment after the map.
+wait_geometry() {
+  local end
+  end=$(deadline "$3")
+  until [ "$(geometry "$1")" == "$2" ] || past "$end"; do sleep 0.02; done
+}
+
 # drag_title ID DX DY: drags the frame of ID by the middle of its title bar, DX and DY further, as
 # a user's hand would, in small steps, through the X server's input (XTEST).
 drag_title() {
@@ -564,19 +574,33 @@ shoot() {
   log "screenshot $FW_OUT/$2.png ($size at $xy)"
 }
 
-# shoot_settled ID NAME: as shoot, once two pictures 0.1 s apart agree: a compositing window manager
-# fades a window in, so what it shows at first is still changing.
+# shoot_settled ID NAME [STILL]: as shoot, once two pictures 0.1 s apart agree in STILL (WxH+X+Y
+# in the window; the whole window if not given): a compositing window manager fades a window in,
+# which changes every pixel of it, so what it shows at first is still changing. STILL leaves out
+# what the program itself changes (the warning's heading blinks, its count and bar advance): a
+# slow screenshot may take longer than a blink. The pictures must agree within 10 s.
 shoot_settled() {
-  local end previous=$E2E_TMP/settle.png
-  end=$(deadline 3)
+  local end still=${3:-} previous=$E2E_TMP/settle.png
+  end=$(deadline 10)
   shoot "$1" "$2"
   while :; do
     cp "$FW_OUT/$2.png" "$previous"
     sleep 0.1
     shoot "$1" "$2"
-    [ "$(compare -metric AE "$previous" "$FW_OUT/$2.png" null: 2>&1)" == 0 ] && return
-    past "$end" && { fail "the $2 window's picture never settled"; return; }
+    [ "$(differing "$previous" "$FW_OUT/$2.png" "$still")" == 0 ] && return
+    past "$end" && { fail "the $2 window's picture never settled${still:+ in $still}"; return; }
   done
+}
+
+# differing A.png B.png [WxH+X+Y]: how many pixels differ between the two pictures (in that part).
+differing() {
+  if [ -n "$3" ]; then
+    convert "$1" -crop "$3" +repage "$E2E_TMP/part-a.png"
+    convert "$2" -crop "$3" +repage "$E2E_TMP/part-b.png"
+    compare -metric AE "$E2E_TMP/part-a.png" "$E2E_TMP/part-b.png" null: 2>&1
+  else
+    compare -metric AE "$1" "$2" null: 2>&1
+  fi
 }
 
 # expect_reveal TITLE: waits for the congratulations window's map at 33 s and checks where the

@@ -20,12 +20,13 @@ esac
 # Where the three windows come up: the warning, the dark window, the congratulations window's
 # visible frame. sway centres them on its 1280 x 1024 output, below its bar.
 if [ "$COMPOSITOR" == sway ]; then
-  places=("399,354" "128,165" "433,404")
+  places=("399,355" "128,166" "433,405")
 else
   places=("300,169" "0,0" "318,214")
 fi
 start_show "${WAYLAND_ENV[@]}"
 warning=$EV_ID
+wait_geometry "$warning" "${places[0]} 481x372 IsViewable" 5
 check "warning window" "$(geometry "$warning")" "${places[0]} 481x372 IsViewable"
 check "its frame extents" "$(extents "$warning")" "0 0 0 0"
 check "its title" "$(title "$warning")" "_NET_WM_NAME(UTF8_STRING) = \"$WARNING\""
@@ -33,13 +34,14 @@ check "its title" "$(title "$warning")" "_NET_WM_NAME(UTF8_STRING) = \"$WARNING\
 wait_event map "" 32
 dark=$EV_ID
 near "dark window shown at (s)" "$EV_TIME" 30 0.7
+wait_geometry "$dark" "${places[1]} 1024x750 IsViewable" 5
 check "dark window" "$(geometry "$dark")" "${places[1]} 1024x750 IsViewable"
 check "its frame extents" "$(extents "$dark")" "0 0 0 0"
 
 wait_event map "$REVEAL" 5
 reveal=$EV_ID
 near "congratulations window shown at (s)" "$EV_TIME" 33 0.7
-wait_frame "$reveal" "${places[2]}" 1
+wait_frame "$reveal" "${places[2]}" 5
 check "congratulations window's visible frame" "$(visible_frame "$reveal")" "${places[2]}"
 check "its client size" "$(size_and_state "$reveal")" "413x272 IsViewable"
 check "the window in front" "$(front_window)" "$reveal"
