@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "support/Audit.h"
 #include "support/Desktop.h"
 #include "support/Show.h"
 
@@ -21,9 +23,22 @@ struct Layout {
 
 class InstallLayout : public ::testing::TestWithParam<Layout> {};
 
+// Every traced call whose result is a descriptor of `file`: an open that found it.
+int OpensOf(const fs::path& trace, const fs::path& file) {
+  int opens = 0;
+  for (const auto& entry : fs::directory_iterator(trace.parent_path())) {
+    if (!entry.path().filename().string().starts_with(trace.filename().string() + ".")) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);)
+      opens += line.find("= ") != std::string::npos && line.ends_with("<" + file.string() + ">");
+  }
+  return opens;
+}
+
 // The program finds its sounds from its own place in either shape of tree: the built one
 // (bin/ beside share/fakewipe/) and the installed one (games/ beside share/games/fakewipe/). Its
-// warning window comes up; a sound it could not find would have brought the error box instead.
+// warning window comes up (a sound it could not find would have brought the error box instead),
+// and what it opened were the sound files of that tree, not of the build it came from.
 TEST_P(InstallLayout, FindsItsSounds) {
   const Layout& layout = GetParam();
   TempDir tree("tree");
@@ -35,11 +50,16 @@ TEST_P(InstallLayout, FindsItsSounds) {
            fs::copy_options::recursive);
 
   Desktop desktop;
+  TempDir trace("trace");
   ShowOptions options;
-  options.wrapper = {"sh", "-c", "exec \"" + program.string() + "\""};
+  options.wrapper = TraceCommand(trace / "calls");
+  for (const char* word : {"sh", "-c"}) options.wrapper.push_back(word);
+  options.wrapper.push_back("exec \"" + program.string() + "\"");
   Show show(desktop, options);
   show.WaitFor(kWarningTitle, 20s);
-  EXPECT_FALSE(show.Windows().Find(kErrorTitle)) << show.Stderr();
+  const fs::path sounds = tree.path() / layout.data / "d/My progects and video/Program/sounds";
+  for (const char* cue : {"floor3.wav", "expmedium2.wav", "50x50.wav"})
+    EXPECT_GT(OpensOf(trace / "calls", sounds / cue), 0) << cue << " was not opened in its tree";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, InstallLayout,
