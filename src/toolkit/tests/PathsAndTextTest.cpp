@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/TestPlatform.h"
 #include "toolkit/Utf8Path.h"
 #include "toolkit/Vcl.h"
-#include "support/TestPlatform.h"
 
 namespace fw {
 namespace {
@@ -53,12 +53,64 @@ TEST(ProgressBar, PositionIsHeldInsideTheRange) {
   EXPECT_EQ(bar.Position(), 10);
 }
 
+// The bar as the warning has it (137 x 17, Max 30), painted at a position: the columns of its
+// middle row that carry the highlight colour.
+std::vector<int> InkedColumns(int position) {
+  test::TestPlatform parts;
+  TApplication app(parts.Take());
+  TForm form(app);
+  TProgressBar& bar = form.Adopt(std::make_unique<TProgressBar>(form));
+  bar.SetBounds(0, 0, 137, 17);
+  bar.SetMax(30);
+  bar.SetPosition(position);
+  std::vector<Pixel> pixels(137 * 17, 0);
+  Canvas canvas(pixels.data(), 137, 17, 137);
+  bar.Paint(canvas, app.Fonts(), {0, 0});
+  std::vector<int> inked;
+  for (int x = 0; x < 137; ++x)
+    if (canvas.At(x, 8) == ColorToPixel(clHighlight)) inked.push_back(x);
+  return inked;
+}
+
+TEST(ProgressBar, FillsItsWellInBlocksInProportionToThePosition) {
+  EXPECT_TRUE(InkedColumns(0).empty());
+  struct Case {
+    int position;
+    int lastInkAtLeast, lastInkAtMost;  // the rightmost inked column
+  };
+  // The well is 133 px inside its 2 px sunken edge; blocks fill it up to the position's share.
+  for (const Case& c : {Case{1, 2, 12}, Case{15, 60, 76}, Case{30, 124, 134}}) {
+    const std::vector<int> inked = InkedColumns(c.position);
+    ASSERT_FALSE(inked.empty()) << "nothing filled at " << c.position;
+    EXPECT_GE(inked.front(), 2) << "ink on the edge at " << c.position;
+    EXPECT_GE(inked.back(), c.lastInkAtLeast) << c.position;
+    EXPECT_LE(inked.back(), c.lastInkAtMost) << c.position;
+    // Blocks, not one bar: gaps between them inside the filled part.
+    if (c.position > 1) {
+      EXPECT_LT(inked.size(), static_cast<size_t>(inked.back() - inked.front() + 1)) << c.position;
+    }
+  }
+}
+
 TEST(Icon, ReadsTheApplicationIcon) {
   Icon icon = ReadXpm(EmbeddedResource("fakewipe.xpm"));
   EXPECT_EQ(icon.width, 32);
   EXPECT_EQ(icon.height, 32);
   EXPECT_EQ(icon.pixels.size(), 32u * 32u);
+  // The warning sign: transparent corners, its red tip, its yellow face and black mark.
+  EXPECT_TRUE(icon.transparent[0]);
+  EXPECT_FALSE(icon.transparent[2 * 32 + 16]);
+  EXPECT_EQ(icon.pixels[2 * 32 + 16], MakePixel(0xC0, 0x00, 0x00));
+  EXPECT_EQ(icon.pixels[8 * 32 + 15], MakePixel(0xFF, 0xFF, 0x00));
+  EXPECT_EQ(icon.pixels[10 * 32 + 15], MakePixel(0x00, 0x00, 0x00));
   EXPECT_THROW(ReadXpm("\"2 1 1 1\", \". c #000000\", \"...\""), std::runtime_error);
+  // Each colour as written, by position.
+  const Icon small =
+      ReadXpm("\"3 1 3 1\", \"a c #123456\", \"b c None\", \"c c #FEDCBA\", \"acb\"");
+  ASSERT_EQ(small.pixels.size(), 3u);
+  EXPECT_EQ(small.pixels[0], MakePixel(0x12, 0x34, 0x56));
+  EXPECT_EQ(small.pixels[1], MakePixel(0xFE, 0xDC, 0xBA));
+  EXPECT_EQ(small.transparent, (std::vector<bool>{false, false, true}));
   EXPECT_THROW(ReadXpm("\"1 1 1 1\", \". c red\", \".\""), std::runtime_error);
 }
 
