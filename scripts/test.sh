@@ -137,7 +137,13 @@ stage_windows() {
   return $ok
 }
 stage_sanitize() {
-  step asan bash scripts/sanitize.sh build-asan
+  local ok=0
+  step sanitizers bash scripts/sanitize.sh build-asan build-tsan | tee "$results/sanitize.log" || ok=1
+  # Its skipped tests, with their reasons, as CTest's are.
+  grep '^sanitize: .*: skipped: ' "$results/sanitize.log" | sed 's/: skipped: /: /' \
+    >>"$results/skips" || true
+  count 0 0 "$(grep -c '^sanitize: .*: skipped: ' "$results/sanitize.log" || true)"
+  return $ok
 }
 stage_fuzz() {
   step fuzz bash scripts/fuzz.sh 30 build-fuzz

@@ -264,6 +264,9 @@ TEST_F(WaveFiles, RunningOutOfMemoryIsAnOpenErrorNamingTheFile) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "AddressSanitizer's allocator does not throw when the address space runs out";
 #endif
+#ifdef __SANITIZE_THREAD__
+  GTEST_SKIP() << "ThreadSanitizer's allocator does not throw when the address space runs out";
+#endif
   const std::string path =
       Put("long.wav", Kind::kFile,
           Riff(Format(1, 1, 8000, 8) + Chunk("data", std::string(8000 * 170, '\x80'))));
