@@ -58,9 +58,9 @@ class TApplication : public TComponent {
   const TForm* ModalForm() const { return modal_; }
 
   TimerQueue& Timers() { return timers_; }
-  TextSystem& Fonts() { return *platform_.fonts; }
+  TextSystem& GetTextSystem() { return *platform_.textSystem; }
   MediaSystem& Media();
-  WindowSystem& Windows();
+  WindowSystem& GetWindowSystem();
   const Clock& GetClock() const { return *platform_.clock; }
   const Icon& AppIcon() const { return icon_; }
   // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root.
