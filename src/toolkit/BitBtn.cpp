@@ -2,8 +2,8 @@
 
 #include "toolkit/Form.h"
 #include "toolkit/Keys.h"
+#include "toolkit/paint/Bevels.h"
 #include "toolkit/paint/Canvas.h"
-#include "toolkit/paint/Frames.h"
 
 namespace fw {
 
