@@ -11,7 +11,7 @@
 #include "toolkit/Icon.h"
 #include "toolkit/Platform.h"
 #include "toolkit/TimerQueue.h"
-#include "toolkit/layout/LayoutDescription.h"
+#include "toolkit/layout/LayoutReader.h"
 
 namespace fw {
 
