@@ -55,9 +55,9 @@ int TApplication::Run() {
     }
     return 0;
   } catch (const std::exception& error) {
-    ShowException(error);
+    ReportError(error);
   } catch (...) {
-    ShowException(std::runtime_error("An unexpected error ended the program"));
+    ReportError(std::runtime_error("An unexpected error ended the program"));
   }
   return 1;
 }
@@ -75,14 +75,14 @@ void TApplication::PaintForms() {
   for (TForm* form : forms_) form->PaintInvalid();
 }
 
-void TApplication::ShowException(const std::exception& error) {
+void TApplication::ReportError(const std::exception& error) {
   std::cerr << "fakewipe: " << error.what() << std::endl;
   if (!platform_.windowSystem) {
-    if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
+    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
     return;
   }
   try {
-    if (!platform_.windowSystem->ShowErrorBox(error.what())) {
+    if (!platform_.windowSystem->ShowSystemErrorBox(error.what())) {
       std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
       RunModal(*box);
     }

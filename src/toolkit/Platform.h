@@ -22,7 +22,7 @@ struct Platform {
   std::string windowSystemError;
   // Where there are no windows of ours but the display can still show a plain message (a screen
   // we cannot draw on): shows it and returns once it is dismissed.
-  std::function<void(const std::string&)> showPlainMessage;
+  std::function<void(const std::string&)> showPlainErrorBox;
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
   std::filesystem::path driveRoot;
 };

@@ -169,7 +169,7 @@ TEST(Show, RunToLeavesNothingBehindWhenTheProgramEndsFirst) {
     show.parts.windowSystem->Post(box, {WindowEvent::Type::Close, {}});
   });
   testing::internal::CaptureStderr();
-  show.app->ShowException(std::runtime_error("Cannot go on"));
+  show.app->ReportError(std::runtime_error("Cannot go on"));
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(boxUp);
 }

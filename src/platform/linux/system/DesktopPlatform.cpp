@@ -9,7 +9,7 @@
 #include "toolkit/Platform.h"
 #include "sound/DesktopMediaSystem.h"
 #include "platform/linux/text/FontEngine.h"
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
@@ -57,7 +57,7 @@ Platform DesktopPlatform() {
     platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock);
   } catch (const NoTrueColour& e) {
     platform.windowSystemError = e.what();
-    platform.showPlainMessage = ShowCoreMessage;
+    platform.showPlainErrorBox = ShowCoreErrorBox;
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
   }
