@@ -65,7 +65,7 @@ std::vector<int> InkedColumns(int position) {
   bar.SetPosition(position);
   std::vector<Pixel> pixels(137 * 17, 0);
   Canvas canvas(pixels.data(), 137, 17, 137);
-  bar.Paint(canvas, app.Fonts(), {0, 0});
+  bar.Paint(canvas, app.GetTextSystem(), {0, 0});
   std::vector<int> inked;
   for (int x = 0; x < 137; ++x)
     if (canvas.At(x, 8) == ColorToPixel(clHighlight)) inked.push_back(x);
