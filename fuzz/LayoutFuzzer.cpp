@@ -8,8 +8,8 @@
 #include <memory>
 #include <string_view>
 
-#include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
+#include "toolkit/Vcl.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/EMCIDeviceError.h"
 #include "sound/DesktopMediaSystem.h"
+#include "toolkit/EMCIDeviceError.h"
 
 namespace {
 

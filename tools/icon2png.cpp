@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/Icon.h"
 #include "png/PngWriter.h"
+#include "toolkit/Icon.h"
 
 namespace {
 

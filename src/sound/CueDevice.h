@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/MediaSystem.h"
 #include "sound/DecodedWave.h"
 #include "sound/Playback.h"
+#include "toolkit/MediaSystem.h"
 
 namespace fw {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "toolkit/EMCIDeviceError.h"
 #include "sound/DecodedWave.h"
+#include "toolkit/EMCIDeviceError.h"
 
 namespace fw {
 

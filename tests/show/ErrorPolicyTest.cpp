@@ -3,8 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "toolkit/Keys.h"
 #include "support/Show.h"
+#include "toolkit/Keys.h"
 
 namespace fw::test {
 namespace {

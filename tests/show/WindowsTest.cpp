@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "toolkit/Keys.h"
 #include "support/Show.h"
 #include "support/TestFonts.h"
+#include "toolkit/Keys.h"
 
 namespace fw::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
+#include "toolkit/Vcl.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"

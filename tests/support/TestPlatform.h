@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessWindowSystem.h"
 #include "toolkit/EMCIDeviceError.h"
 #include "toolkit/Platform.h"
-#include "platform/headless/HeadlessWindowSystem.h"
 
 namespace fw::test {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/TestPlatform.h"
 #include "toolkit/Keys.h"
 #include "toolkit/Vcl.h"
-#include "support/TestPlatform.h"
 
 namespace fw {
 namespace {

@@ -1,5 +1,5 @@
-#include "sound/DesktopMediaSystem.h"
 #include "platform/linux/sound/DesktopOutputs.h"
+#include "sound/DesktopMediaSystem.h"
 
 namespace fw {
 namespace {

@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/Platform.h"
-#include "sound/DesktopMediaSystem.h"
+#include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
-#include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
+#include "sound/DesktopMediaSystem.h"
+#include "toolkit/Platform.h"
 
 namespace fw {
 

@@ -8,10 +8,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "toolkit/Geometry.h"
 #include "platform/linux/window/PixelFormat.h"
-
 #include "platform/linux/window/XErrors.h"
+#include "toolkit/Geometry.h"
 
 namespace fw {
 

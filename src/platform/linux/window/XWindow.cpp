@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "toolkit/Keys.h"
 #include "platform/linux/window/XConnection.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/WindowSystem.h"
 #include "platform/linux/window/WindowImage.h"
+#include "toolkit/WindowSystem.h"
 
 typedef union _XEvent XEvent;
 

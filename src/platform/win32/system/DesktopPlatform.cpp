@@ -2,12 +2,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/Platform.h"
-#include "sound/DesktopMediaSystem.h"
-#include "platform/win32/system/Win32.h"
-#include "platform/win32/window/Win32WindowSystem.h"
 #include "platform/win32/sound/WaveOutOutput.h"
+#include "platform/win32/system/Win32.h"
 #include "platform/win32/text/GdiTextSystem.h"
+#include "platform/win32/window/Win32WindowSystem.h"
+#include "sound/DesktopMediaSystem.h"
+#include "toolkit/Platform.h"
 
 namespace fw {
 

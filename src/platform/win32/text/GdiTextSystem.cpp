@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "toolkit/Utf8.h"
 #include "platform/win32/text/GdiFont.h"
 #include "platform/win32/text/TextScratch.h"
+#include "toolkit/Utf8.h"
 
 namespace fw {
 namespace {

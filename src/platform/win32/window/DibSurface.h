@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/win32/system/Win32.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/paint/Canvas.h"
-#include "platform/win32/system/Win32.h"
 
 namespace fw {
 

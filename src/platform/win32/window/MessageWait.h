@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "toolkit/Clock.h"
 #include "platform/win32/system/Win32.h"
+#include "toolkit/Clock.h"
 
 namespace fw {
 

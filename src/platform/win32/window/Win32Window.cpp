@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "toolkit/Keys.h"
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/WindowSystem.h"
-#include "platform/win32/window/DibSurface.h"
 #include "platform/win32/system/Win32.h"
+#include "platform/win32/window/DibSurface.h"
+#include "toolkit/WindowSystem.h"
 
 namespace fw {
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/system/Win32.h"
+#include "platform/win32/window/MessageWait.h"
 #include "toolkit/Clock.h"
 #include "toolkit/WindowSystem.h"
-#include "platform/win32/window/MessageWait.h"
-#include "platform/win32/system/Win32.h"
 
 namespace fw {
 

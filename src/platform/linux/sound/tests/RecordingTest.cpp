@@ -13,8 +13,8 @@
 #include "files/TempDir.h"
 #include "files/WavFile.h"
 #include "platform/linux/sound/AlsaOutput.h"
-#include "sound/DesktopMediaSystem.h"
 #include "platform/linux/sound/DesktopOutputs.h"
+#include "sound/DesktopMediaSystem.h"
 
 namespace fw::test {
 namespace {

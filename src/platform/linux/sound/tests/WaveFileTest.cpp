@@ -18,9 +18,9 @@
 #include "files/TempDir.h"
 #include "files/WavFile.h"
 #include "files/WaveBuilder.h"
-#include "toolkit/EMCIDeviceError.h"
 #include "sound/DesktopMediaSystem.h"
 #include "sound/WaveFile.h"
+#include "toolkit/EMCIDeviceError.h"
 
 namespace fw::test {
 namespace {

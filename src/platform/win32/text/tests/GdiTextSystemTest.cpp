@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/text/GdiTextSystem.h"
 #include "toolkit/tests/TextCanvasTest.h"
 #include "toolkit/tests/TextSystemContract.h"
-#include "platform/win32/text/GdiTextSystem.h"
 
 namespace fw::test {
 namespace {

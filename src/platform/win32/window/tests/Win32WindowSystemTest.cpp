@@ -3,10 +3,10 @@
 #include <chrono>
 #include <vector>
 
-#include "toolkit/Keys.h"
 #include "platform/win32/system/Win32.h"
 #include "platform/win32/window/Win32Window.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 namespace {
