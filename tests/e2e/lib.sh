@@ -27,6 +27,7 @@ E2E_PIDS=()
 # Commands the clean-up runs first, before it kills what the run started.
 E2E_AT_END=()
 E2E_FAILED=0
+E2E_SKIPPED=0
 E2E_NAP=
 E2E_WM=
 FW_PID=
@@ -43,6 +44,7 @@ cleanup() {
   local status=$? i w
   trap - EXIT INT TERM
   set +e
+  [ "$E2E_SKIPPED" -eq 1 ] && status=0
   if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
     if [ -n "$FW_PID" ] && [ -n "${DISPLAY:-}" ]; then
       log "the program's windows at the end:"
@@ -66,6 +68,7 @@ cleanup() {
     status=1
   fi
   rm -rf "$E2E_TMP"
+  [ "$E2E_SKIPPED" -eq 1 ] && [ "$status" -eq 0 ] && exit 77
   exit "$status"
 }
 trap cleanup EXIT
@@ -94,6 +97,15 @@ die() {
 }
 
 pass() { log "ok: $*"; }
+
+# skip REASON: this machine cannot run the test (it lacks a privilege the test needs): CTest
+# reports it skipped (status 77), and the test command's summary gives the reason.
+skip() {
+  log "skipped: $*"
+  echo "skipped: $*"
+  E2E_SKIPPED=1
+  exit 77
+}
 
 # check WHAT ACTUAL EXPECTED: an exact comparison.
 check() {
@@ -275,6 +287,8 @@ start_sway() {
   chmod 711 "$E2E_TMP"
   chmod 700 "$run"
   chown nobody:nogroup "$home" "$run"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null ||
+    skip "this machine does not let the test run sway as nobody (setpriv)"
   # Its bar and title bars are as tall as their font: one the tests install, not the system's
   # monospace, which depends on what else is installed.
   printf 'include /etc/sway/config\nfont pango:Liberation Mono 10\noutput * mode 1280x1024\nexec %s\n' \
