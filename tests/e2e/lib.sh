@@ -289,10 +289,8 @@ start_sway() {
   chown nobody:nogroup "$home" "$run"
   setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null ||
     skip "this machine does not let the test run sway as nobody (setpriv)"
-  # Its bar and title bars are as tall as their font: one the tests install, not the system's
-  # monospace, which depends on what else is installed.
-  printf 'include /etc/sway/config\nfont pango:Liberation Mono 10\noutput * mode 1280x1024\nexec %s\n' \
-    "$E2E_TMP/session.sh" >"$E2E_TMP/sway.config"
+  printf 'include /etc/sway/config\noutput * mode 1280x1024\nexec %s\n' "$E2E_TMP/session.sh" \
+    >"$E2E_TMP/sway.config"
   # wlroots starts Xwayland with no authority, and here Xwayland then turns every client away,
   # the compositor's own too: in this private session it takes all.
   printf '#!/bin/sh\nexec /usr/bin/Xwayland "$@" -ac\n' >"$E2E_TMP/xwayland.sh"

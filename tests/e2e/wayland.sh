@@ -18,14 +18,21 @@ case "$COMPOSITOR" in
   *) die "no such compositor: $COMPOSITOR" ;;
 esac
 # Where the three windows come up: the warning, the dark window, the congratulations window's
-# visible frame. sway centres them on its 1280 x 1024 output, below its bar.
+# visible frame. sway centres each on its 1280 x 1024 output, a moment after the map, across and
+# in the height below its bar, which is as tall as its font makes it: the warning's centring
+# across is waited for, and its place down gives the height of every window's centre.
+start_show "${WAYLAND_ENV[@]}"
+warning=$EV_ID
 if [ "$COMPOSITOR" == sway ]; then
-  places=("399,355" "128,166" "433,405")
+  end=$(deadline 5)
+  until [[ "$(position "$warning")" == 399,* ]] || past "$end"; do sleep 0.02; done
+  centre=$(($(position "$warning" | cut -d, -f2) + 372 / 2))
+  log "sway centres the windows $centre px down"
+  [ "$centre" -ge 512 ] && [ "$centre" -le 560 ] || fail "sway's centre is $centre px down"
+  places=("399,$((centre - 372 / 2))" "128,$((centre - 750 / 2))" "433,$((centre - 272 / 2))")
 else
   places=("300,169" "0,0" "318,214")
 fi
-start_show "${WAYLAND_ENV[@]}"
-warning=$EV_ID
 wait_geometry "$warning" "${places[0]} 481x372 IsViewable" 5
 check "warning window" "$(geometry "$warning")" "${places[0]} 481x372 IsViewable"
 check "its frame extents" "$(extents "$warning")" "0 0 0 0"
