@@ -29,6 +29,34 @@ const std::set<std::string> kDescriptorWrites = {
     "write",  "pwrite64",  "writev", "pwritev", "pwritev2",  "sendfile",    "copy_file_range",
     "splice", "ftruncate", "fchmod", "fchown",  "fsetxattr", "fremovexattr"};
 
+// strace writes the bytes of a name that are not printable ASCII (a Cyrillic folder) as octal
+// escapes, and escapes quotes and backslashes: the name as the program had it.
+std::string Unescaped(const std::string& text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      bytes += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    if (next >= '0' && next <= '7') {
+      int value = 0;
+      for (int digits = 0; digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7';
+           ++digits, ++i)
+        value = value * 8 + (text[i] - '0');
+      --i;
+      bytes += static_cast<char>(value);
+    } else if (next == 'n') {
+      bytes += '\n';
+    } else if (next == 't') {
+      bytes += '\t';
+    } else {
+      bytes += next;
+    }
+  }
+  return bytes;
+}
+
 // What strace shows for a descriptor: 5</home/u/file>, 3<UNIX-STREAM:[1->2]>, 1</dev/null<char
 // 1:3>>. Only a file on a file system counts; memory files and devices do not.
 bool IsFile(const std::string& target) {
@@ -45,16 +73,17 @@ std::string FirstDescriptor(const std::string& args) {
   int depth = 0;
   for (std::size_t i = open; i < args.size(); ++i) {
     if (args[i] == '<') ++depth;
-    if (args[i] == '>' && --depth == 0) return args.substr(open + 1, i - open - 1);
+    if (args[i] == '>' && --depth == 0) return Unescaped(args.substr(open + 1, i - open - 1));
   }
-  return args.substr(open + 1);
+  return Unescaped(args.substr(open + 1));
 }
 
 std::string FirstQuoted(const std::string& args) {
   std::size_t open = args.find('"');
   if (open == std::string::npos) return "";
-  std::size_t close = args.find('"', open + 1);
-  return args.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+  std::size_t close = open + 1;
+  while (close < args.size() && args[close] != '"') close += args[close] == '\\' ? 2 : 1;
+  return Unescaped(args.substr(open + 1, close - open - 1));
 }
 
 // A call that returned an error changed nothing: mkdir on a directory that is there, say.

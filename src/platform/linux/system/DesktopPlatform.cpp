@@ -6,13 +6,17 @@
 #include <stdexcept>
 #include <string>
 
+// The toolkit's headers before any Xlib header, whose macros (Expose, None) would rename what
+// they declare.
+// clang-format off
+#include "sound/DesktopMediaSystem.h"
+#include "toolkit/Platform.h"
+// clang-format on
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
-#include "sound/DesktopMediaSystem.h"
-#include "toolkit/Platform.h"
 
 namespace fw {
 
