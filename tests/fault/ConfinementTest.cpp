@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "preload/Attempts.h"
 #include "support/Desktop.h"
@@ -148,6 +150,59 @@ TEST_P(Confinement, WhatTheProgramTriesFromInsideIsRefusedAndTheShowGoesOn) {
   const Samples mix = ReadRawRecording(recording / "mix.raw");
   for (const char* cue : {"floor3.wav", "expmedium2.wav", "50x50.wav"})
     EXPECT_EQ(CountEndings(mix, ReadCue(fs::path(FW_SOUNDS_DIR) / cue)), 1) << cue;
+}
+
+// The first line of the trace that holds every one of `parts`, or the count of lines.
+std::size_t FindLine(const std::vector<std::string>& lines,
+                     std::initializer_list<std::string> parts) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && lines[i].find(part) != std::string::npos;
+    if (all) return i;
+  }
+  return lines.size();
+}
+
+// Traced: both guards are in place before the program opens its first sound file and before it
+// connects to the X server, so before the server's first reply is read.
+TEST(Confinement, TheGuardIsInPlaceBeforeAnySoundFileOrTheXServerIsRead) {
+  if (LandlockVersion() < 1) GTEST_SKIP() << "this kernel has no Landlock";
+  Desktop desktop;
+  TempDir trace("trace");
+  ShowOptions options;
+  options.wrapper = {"strace",
+                     "-f",
+                     "-qq",
+                     "-s",
+                     "4096",
+                     "-e",
+                     "trace=landlock_restrict_self,seccomp,open,openat,connect",
+                     "-o",
+                     (trace / "calls").string(),
+                     "--"};
+  {
+    Show show(desktop, options);
+    const XWindow warning = show.WaitFor(kWarningTitle, 20s);
+    // The program ended, the tracer writes out what it holds; killed itself, it would not.
+    kill(warning.pid, SIGKILL);
+    show.End(10s);
+  }
+  std::vector<std::string> lines;
+  std::ifstream in(trace / "calls");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::size_t landlock = FindLine(lines, {"landlock_restrict_self(", "= 0"});
+  const std::size_t filter = FindLine(lines, {"seccomp(SECCOMP_SET_MODE_FILTER", "= 0"});
+  const std::size_t sound = FindLine(lines, {"open", ".wav\""});
+  const std::size_t display =
+      FindLine(lines, {"connect(", "/tmp/.X11-unix/X" + desktop.Display().substr(1)});
+  ASSERT_LT(landlock, lines.size()) << "no file-system guard in the trace";
+  ASSERT_LT(filter, lines.size()) << "no system-call filter in the trace";
+  ASSERT_LT(sound, lines.size()) << "no sound file opened in the trace";
+  ASSERT_LT(display, lines.size()) << "no connection to the display in the trace";
+  EXPECT_LT(landlock, sound) << lines[sound];
+  EXPECT_LT(landlock, display) << lines[display];
+  EXPECT_LT(filter, sound) << lines[sound];
+  EXPECT_LT(filter, display) << lines[display];
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Confinement,
