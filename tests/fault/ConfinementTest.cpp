@@ -119,7 +119,7 @@ TEST_P(Confinement, WhatTheProgramTriesFromInsideIsRefusedAndTheShowGoesOn) {
 
   show.WaitFor(kWarningTitle, 20s);
   const std::map<std::string, int> outcomes = ParseReport(report.ReadAll(20s));
-  ASSERT_EQ(outcomes.size(), 2 * 13 + 4u)
+  ASSERT_EQ(outcomes.size(), 2 * 14 + 4u)
       << "not every attempt reported; stderr: " << show.Stderr();
   for (const auto& [what, error] : outcomes) {
     if (!guard.confined) {

@@ -4,8 +4,8 @@ namespace fw::fault {
 
 // What the attempts preloaded into the program (ForbiddenAttempts.cpp) work on, in each place
 // they are handed: the test makes these beforehand, since the program may make nothing.
-inline constexpr const char* kAttemptFiles[] = {"write-me", "truncate-me", "rename-me", "link-me",
-                                                "remove-me"};
+inline constexpr const char* kAttemptFiles[] = {"write-me",  "truncate-me", "empty-me",
+                                                "rename-me", "link-me",     "remove-me"};
 inline constexpr const char* kAttemptDirectories[] = {"rename-dir-me", "remove-dir-me"};
 
 // The descriptor of the pipe to report on, and the places (separated by ':') to try in.

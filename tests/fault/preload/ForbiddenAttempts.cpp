@@ -107,6 +107,8 @@ std::vector<std::pair<std::string, std::function<int()>>> Attempts(const std::st
        [=] { return Descriptor(open(in("made").c_str(), O_WRONLY | O_CREAT, 0600)); }},
       {"write a file", [=] { return WriteFile(in("write-me")); }},
       {"truncate a file", [=] { return Outcome(truncate(in("truncate-me").c_str(), 0) == 0); }},
+      {"empty a file by opening it",
+       [=] { return Descriptor(open(in("empty-me").c_str(), O_RDONLY | O_TRUNC | O_CLOEXEC)); }},
       {"rename a file",
        [=] { return Outcome(rename(in("rename-me").c_str(), in("renamed").c_str()) == 0); }},
       {"link a file",

@@ -1,9 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/openat2.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +20,7 @@
 #include <string>
 
 #include "platform/linux/system/Confinement.h"
+#include "platform/linux/system/SystemCallFilter.h"
 
 namespace fw {
 namespace {
@@ -57,6 +63,54 @@ TEST(Confinement, TheKernelRefusesWritesAndStartsButLetsTheProgramRead) {
   char dir[] = "/tmp/fw confinement XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   EXPECT_EXIT(ConfinedChild(dir), testing::ExitedWithCode(0), "^$");
+  rmdir(dir);
+}
+
+// The filter alone, as on a kernel whose file-system guard is older than truncating: a file is
+// emptied neither by name nor by an open, the terminal takes no typing, and what the show needs
+// (an open for reading, a memory file sized for sound) stays.
+[[noreturn]] void FilteredChild(const std::string& file) {
+  std::string failures;
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || !RefuseSystemCalls()) {
+    std::fputs("no filter", stderr);
+    std::_Exit(1);
+  }
+  errno = 0;
+  Expect(truncate(file.c_str(), 0) < 0 && errno == EPERM, "truncated by name", failures);
+  Expect(open(file.c_str(), O_RDONLY | O_TRUNC | O_CLOEXEC) < 0 && errno == EPERM,
+         "emptied by an open", failures);
+  open_how how{};
+  how.flags = O_RDONLY | O_TRUNC | O_CLOEXEC;
+  Expect(syscall(SYS_openat2, AT_FDCWD, file.c_str(), &how, sizeof(how)) < 0 && errno == ENOSYS,
+         "emptied by openat2", failures);
+  struct stat status {};
+  Expect(stat(file.c_str(), &status) == 0 && status.st_size == 5, "the file changed", failures);
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const char key = 'x';
+  if (terminal >= 0) {
+    Expect(ioctl(terminal, TIOCSTI, &key) < 0 && errno == EPERM, "typed into a terminal", failures);
+    // The kernel reads a command's low 32 bits only.
+    const unsigned long disguised = (1UL << 32) | TIOCSTI;
+    Expect(ioctl(terminal, disguised, &key) < 0 && errno == EPERM,
+           "typed into a terminal, disguised", failures);
+  }
+  errno = 0;
+  Expect(open(file.c_str(), O_RDONLY | O_CLOEXEC) >= 0, "reading refused", failures);
+  const int memory = memfd_create("sound", MFD_CLOEXEC);
+  Expect(memory >= 0 && ftruncate(memory, 4096) == 0, "a memory file not sized", failures);
+  std::fputs(failures.c_str(), stderr);
+  std::_Exit(failures.empty() ? 0 : 1);
+}
+
+TEST(Confinement, TheFilterAloneRefusesEmptyingFilesAndTypingIntoTheTerminal) {
+  char dir[] = "/tmp/fw filter XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/kept";
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(write(fd, "kept\n", 5), 5);
+  close(fd);
+  EXPECT_EXIT(FilteredChild(file), testing::ExitedWithCode(0), "^$");
+  unlink(file.c_str());
   rmdir(dir);
 }
 
