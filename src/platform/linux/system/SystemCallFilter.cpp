@@ -16,6 +16,9 @@ namespace fw {
 bool RefuseSystemCalls() {
   const sock_fprog program{static_cast<unsigned short>(std::size(kSystemCallFilter)),
                            const_cast<sock_filter*>(kSystemCallFilter)};
+  // On every thread of the process, should a library have started one already.
+  if (syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0)
+    return true;
   return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
 }
 
