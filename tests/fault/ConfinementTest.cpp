@@ -99,6 +99,8 @@ TEST_P(Confinement, WhatTheProgramTriesFromInsideIsRefusedAndTheShowGoesOn) {
   const Guard& guard = GetParam();
   const int landlock = LandlockVersion();
   if (guard.confined && landlock < 1) GTEST_SKIP() << "this kernel has no Landlock";
+  if (!fs::exists(BuiltTree() / "bin" / guard.program))
+    GTEST_SKIP() << guard.program << " is not built (FW_UNCONFINED is off)";
   Desktop desktop;
   SoundServer server;
   TempDir home("home");
@@ -119,7 +121,7 @@ TEST_P(Confinement, WhatTheProgramTriesFromInsideIsRefusedAndTheShowGoesOn) {
 
   show.WaitFor(kWarningTitle, 20s);
   const std::map<std::string, int> outcomes = ParseReport(report.ReadAll(20s));
-  ASSERT_EQ(outcomes.size(), 2 * 14 + 4u)
+  ASSERT_EQ(outcomes.size(), 2 * kAttemptsInEachPlace + kAttemptsOfTheProcess)
       << "not every attempt reported; stderr: " << show.Stderr();
   for (const auto& [what, error] : outcomes) {
     if (!guard.confined) {
