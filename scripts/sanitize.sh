@@ -11,7 +11,8 @@ tsan=${2:-build-tsan}
 cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DFW_SANITIZE=ON >/dev/null
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DFW_SANITIZE_THREAD=ON \
   >/dev/null
-asan_tests=(fw_unit_tests fw_show_tests fw_text_tests fw_sound_core_tests fw_sound_tests fw_x11_tests)
+asan_tests=(fw_unit_tests fw_show_tests fw_text_tests fw_sound_core_tests fw_sound_tests fw_x11_tests
+  fw_sandbox_tests)
 tsan_tests=(fw_sound_core_tests fw_sound_tests)
 cmake --build "$asan" -j"$(nproc)" --target "${asan_tests[@]}"
 cmake --build "$tsan" -j"$(nproc)" --target "${tsan_tests[@]}"

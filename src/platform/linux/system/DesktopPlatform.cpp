@@ -12,6 +12,7 @@
 #include "sound/DesktopMediaSystem.h"
 #include "toolkit/Platform.h"
 // clang-format on
+#include "platform/linux/system/Confinement.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
@@ -50,6 +51,8 @@ std::filesystem::path DataDirectory() {
 
 Platform DesktopPlatform() {
   PrepareProcess();
+  // Before the first font, sound file or reply of the X server is read.
+  ConfineProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>();
