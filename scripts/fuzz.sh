@@ -18,7 +18,8 @@ mkdir -p "$build/corpus/layout" "$build/corpus/wave" "$build/artifacts"
 cp fuzz/corpus/layout/* resources/*.layout "$build/corpus/layout/"
 cp fuzz/corpus/wave/* "$build/corpus/wave/"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+# Quoted: the sanitizers' option parser would split a path with a space.
+export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
 for name in layout wave; do

@@ -19,7 +19,8 @@ cmake --build "$tsan" -j"$(nproc)" --target "${tsan_tests[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+# Quoted: the sanitizers' option parser would split a path with a space.
+export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
