@@ -9,7 +9,16 @@ E2E_SCREEN=1280x1024x8 start_x
 launch -- "$BOX"
 wait_event map fakewipe 10
 box=$EV_ID
-sleep 0.3
+# centred: whether the box is centred across (within 2 px); the window manager may still be
+# placing it a moment after the map.
+centred() {
+  local xy size off
+  read -r xy size _ <<<"$(geometry "$box")"
+  off=$((${xy%,*} - (1280 - ${size%x*}) / 2))
+  [ "$off" -ge -2 ] && [ "$off" -le 2 ]
+}
+end=$(deadline 5)
+until centred || past "$end"; do sleep 0.05; done
 read -r xy size _ <<<"$(geometry "$box")"
 width=${size%x*} height=${size#*x}
 log "the box: $size at $xy"
