@@ -105,7 +105,9 @@ exec {server}<&-
 export DISPLAY=$display
 openbox >"$tmp/openbox.log" 2>&1 &
 pids+=("$!")
-for _ in $(seq 100); do
+# Deadlines in time, not in tries: on a busy machine each try itself takes a while.
+end=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$end" ]; do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
   sleep 0.05
 done
@@ -116,8 +118,9 @@ say "running /usr/games/fakewipe on $display"
 program=$!
 pids+=("$program")
 shown=false
-for _ in $(seq 200); do
-  if wmctrl -l | grep -F " $title" >/dev/null; then
+end=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$end" ]; do
+  if wmctrl -l 2>/dev/null | grep -F " $title" >/dev/null; then
     shown=true
     break
   fi
@@ -127,7 +130,8 @@ done
 $shown || { cat "$tmp/fakewipe.log"; fail "the window \"$title\" never came up"; }
 say "its window \"$title\" is up; closing it"
 wmctrl -F -c "$title" || fail "wmctrl could not close the window \"$title\""
-for _ in $(seq 100); do
+end=$((SECONDS + 5))
+while [ "$SECONDS" -lt "$end" ]; do
   kill -0 $program 2>/dev/null || break
   sleep 0.05
 done

@@ -29,7 +29,7 @@ pids=()
 for t in "${asan_tests[@]}"; do runs+=("$asan/bin/$t"); done
 for t in "${tsan_tests[@]}"; do runs+=("$tsan/bin/$t"); done
 for i in "${!runs[@]}"; do
-  "${runs[i]}" --gtest_brief=1 >"$logs/$i.log" 2>&1 &
+  "${runs[i]}" >"$logs/$i.log" 2>&1 &
   pids+=($!)
 done
 failed=0
