@@ -14,7 +14,7 @@ usage: scripts/test.sh [--no-setup] [STAGE...]
 
 Stages, run in this order (all of them when none is given):
   check     format check, shellcheck, the build with warnings as errors (build/), and the unit
-            and in-process tests (ctest -L 'unit|show')
+            and in-process tests (ctest -L 'unit|show'); "unit" is another name for it
   e2e       the real program under Xvfb, window managers and Wayland sessions (ctest -L e2e)
   fault     the real program in hostile conditions (ctest -L fault)
   windows   the Windows build (build-win32/) and its tests under Wine, in a prefix made afresh
@@ -31,6 +31,7 @@ for arg in "$@"; do
   case $arg in
     -h | --help) usage; exit 0 ;;
     --no-setup) setup=0 ;;
+    unit) stages+=(check) ;;
     *)
       if [[ " ${all_stages[*]} " != *" $arg "* ]]; then
         echo "scripts/test.sh: no stage '$arg'" >&2
