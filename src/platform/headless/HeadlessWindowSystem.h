@@ -27,12 +27,16 @@ class HeadlessWindow final : public WindowPeer {
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
 
+  // In layout pixels, as the form asked for them.
   const WindowParams& Params() const { return params_; }
+  // The client area in device pixels.
+  int DeviceWidth() const;
+  int DeviceHeight() const;
   bool Mapped() const { return mapped_; }
   int Presents() const { return presents_; }
   // The parts of the surface the last Present put on the screen.
   const std::vector<TRect>& LastPresented() const { return lastPresented_; }
-  // What has been put on the screen so far.
+  // What has been put on the screen so far, DeviceWidth() × DeviceHeight() device pixels.
   const std::vector<Pixel>& Pixels() const { return pixels_; }
   WindowEventSink& Sink() { return sink_; }
 
@@ -50,13 +54,16 @@ class HeadlessWindow final : public WindowPeer {
 // clock to the next deadline or the next scripted input, whichever comes first.
 class HeadlessWindowSystem final : public WindowSystem {
  public:
-  explicit HeadlessWindowSystem(VirtualClock& clock) : clock_(clock) {}
+  // Windows are `dpi` device pixels to the inch.
+  explicit HeadlessWindowSystem(VirtualClock& clock, int dpi = PixelScale::kLayoutDpi)
+      : clock_(clock), scale_(dpi) {}
 
   std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
                                            WindowEventSink& sink) override;
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override { return {0, 0, 1280, 1024}; }
+  const PixelScale& Scale() const { return scale_; }
 
   // Runs `action` when the clock reaches `when` (it may Post events or change anything).
   void At(Instant when, std::function<void()> action);
@@ -74,6 +81,7 @@ class HeadlessWindowSystem final : public WindowSystem {
   void Destroyed(HeadlessWindow& window);
 
   VirtualClock& clock_;
+  PixelScale scale_;
   std::multimap<Instant, std::function<void()>> script_;
   std::vector<std::pair<HeadlessWindow*, WindowEvent>> pending_;
   std::vector<HeadlessWindow*> stacking_;
