@@ -7,6 +7,7 @@
 #   density.sh ... none|DPI SCREEN [SCALED_DPI]
 # SCALED_DPI: the density the windows are drawn at where the scaled show would not fit the screen
 # (DPI itself unless given).
+# shellcheck disable=SC2119 # the harness's functions take arguments of their own
 source "$(dirname "$0")/lib.sh"
 REVEAL="Поздравления!"
 PIXELS="$(dirname "$FW_WATCH")/fw_e2e_pixels"
@@ -19,12 +20,11 @@ scaled=${7:-$dpi}
 T() { echo $((($1 * scaled + 48) / 96)); }
 at_scale() { echo "$(T "$1"),$(T "$2")"; }
 
-start_x --wm openbox
+start_x
 if [ "$dpi" != none ]; then
   printf 'Xft.antialias:\t1\nXft.dpi:\t%s\n' "$dpi" | xrdb -nocpp -merge
   log "resources: $(xrdb -query | tr '\n' ';')"
 fi
-# shellcheck disable=SC2119 # the built program, in the environment of the run
 start_show
 warning=$EV_ID
 check "warning window" "$(geometry "$warning")" "$(at_scale 300 169) $(T 481)x$(T 372) IsViewable"

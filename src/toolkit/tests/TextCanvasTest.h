@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/TextSystem.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw::test {
