@@ -10,10 +10,10 @@ class TGroupBox : public TControl, public TContainer {
   using TControl::TControl;
   std::string_view ClassName() const override { return "TGroupBox"; }
 
-  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
   TContainer* AsContainer() override { return this; }
   // Where the caption is written, relative to the box.
-  TRect CaptionRect(TextSystem& fonts) const;
+  TRect CaptionRect(TextSystem& textSystem) const;
 
  protected:
   // Only the caption shows the font, so a font change repaints the caption's strip alone.

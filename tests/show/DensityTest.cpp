@@ -83,7 +83,7 @@ TEST_P(Density, EveryStageIsTheLayoutShowEnlargedWithSharpTextInItsCells) {
     const TForm& smallForm = *stage.form();
     const WindowParams smallParams = small.WindowOf(smallForm).Params();
     std::vector<TRect> cells;
-    CollectTextCells(smallForm, small.app->Fonts(), cells);
+    CollectTextCells(smallForm, small.app->GetTextSystem(), cells);
     small.app.reset();
 
     Show big{TestPlatform(GetParam())};

@@ -31,7 +31,7 @@ class Win32WindowSystem final : public WindowSystem {
   void DispatchEvents() override;
   TRect Screen() const override;
   void KeepOnScreen(const TRect& area) override;
-  bool ShowErrorBox(const std::string& message) override;
+  bool ShowSystemErrorBox(const std::string& message) override;
 
   // For the windows: their owner, their events, their lives.
   HWND Owner() const { return owner_; }
