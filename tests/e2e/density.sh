@@ -3,7 +3,8 @@
 # display's resources, set with xrdb): every window at its 96-dpi place and size mapped by
 # T(v) = floor((v * dpi + 48) / 96) from the primary monitor's corner, clicks at mapped points
 # hitting, the countdown repainting without seams, glyphs drawn at the device size rather than
-# enlarged. Without the resource, or at 96, today's exact numbers.
+# enlarged. Without the resource, or at 96, today's exact numbers. At 192 dpi the warning's
+# screenshot goes to the output directory as warning-2x.png.
 #   density.sh ... none|DPI SCREEN [SCALED_DPI]
 # SCALED_DPI: the density the windows are drawn at where the scaled show would not fit the screen
 # (DPI itself unless given).
@@ -54,6 +55,7 @@ band() {
       END { print n + 0 }'
 }
 at 5.25
+if [ "$dpi" == 192 ]; then shoot "$warning" warning-2x; fi
 check "background beside the count 25" "$(band "$(T 216)")" 0
 at 21.25
 check "background beside the count 9" "$(band "$(T 204)")" 0
