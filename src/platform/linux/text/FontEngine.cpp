@@ -83,10 +83,11 @@ void FontEngine::Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::s
   const int baseline = scale.ToDevice(y) + device.Ascent();
   int pen = x;
   for (char32_t c : DecodeUtf8(utf8)) {
-    const GlyphBitmap& bitmap = device.GlyphOf(c).bitmap;
+    const SizedFace::Glyph& glyph = device.GlyphOf(c);
+    const GlyphBitmap& bitmap = glyph.bitmap;
     canvas.BlendMask(scale.ToDevice(pen) + bitmap.left, baseline - bitmap.top, bitmap.width,
                      bitmap.rows, bitmap.coverage.data(), color);
-    pen += layout.GlyphOf(c).advance;
+    pen += &device == &layout ? glyph.advance : layout.GlyphOf(c).advance;
   }
   auto stroke = [&](Stroke s) {
     canvas.FillDeviceRect({scale.ToDevice(x), baseline + s.offset, scale.ToDevice(pen),
