@@ -63,7 +63,6 @@ class HeadlessWindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override { return {0, 0, 1280, 1024}; }
-  const PixelScale& Scale() const { return scale_; }
 
   // Runs `action` when the clock reaches `when` (it may Post events or change anything).
   void At(Instant when, std::function<void()> action);
