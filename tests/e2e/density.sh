@@ -63,11 +63,14 @@ check "background beside the count 9" "$(band "$(T 204)")" 0
 wait_event map "" 12
 dark=$EV_ID
 check "dark window" "$(geometry "$dark")" "$(at_scale 0 0) $(T 1024)x$(T 750) IsViewable"
-# Filled to its last device pixel.
-corner() { "$PIXELS" "$1" $(($(T "$2") - 1)) $(($(T "$3") - 1)) 1 1 | sed -n 2p; }
+# Filled to its last device pixel on the screen.
+screen=${E2E_SCREEN%x*}
+last="$((($(T 1024) < ${screen%x*} ? $(T 1024) : ${screen%x*}) - 1))"
+last="$last $((($(T 750) < ${screen#*x} ? $(T 750) : ${screen#*x}) - 1))"
+corner() { read -r x y <<<"$last" && "$PIXELS" "$dark" "$x" "$y" 1 1 | sed -n 2p; }
 end=$(deadline 2)
-until [ "$(corner "$dark" 1024 750)" == "64 64 64" ] || past "$end"; do sleep 0.05; done
-check "dark window's last pixel" "$(corner "$dark" 1024 750)" "64 64 64"
+until [ "$(corner)" == "64 64 64" ] || past "$end"; do sleep 0.05; done
+check "dark window's last pixel on the screen ($last)" "$(corner)" "64 64 64"
 
 wait_event map "$REVEAL" 5
 reveal=$EV_ID
