@@ -5,7 +5,9 @@
 # sway centres every X window it floats and keeps it there, whatever the program asks: there the
 # windows must be where sway puts them, a click on the second line leaves the congratulations
 # window where it is, and OK ends the program.
-#   wayland.sh ... [mutter|kwin|sway]
+# kwin-scaled: kwin on an output of 200%, which publishes no density for X clients: the show is
+# where and as large as at 100% in X's pixels, not scaled by the program as well.
+#   wayland.sh ... [mutter|kwin|kwin-scaled|sway]
 source "$(dirname "$0")/lib.sh"
 WARNING="Операционная система"
 REVEAL="Поздравления!"
@@ -14,9 +16,13 @@ COMPOSITOR=${5:-mutter}
 case "$COMPOSITOR" in
   mutter) start_wayland ;;
   kwin) start_kwin_wayland ;;
+  kwin-scaled) start_kwin_wayland 2 ;;
   sway) start_sway ;;
   *) die "no such compositor: $COMPOSITOR" ;;
 esac
+log "Xft.dpi: $(xrdb -query | sed -n 's/^Xft.dpi:[[:space:]]*//p')"
+log "the X screen: $(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+  END { print w "x" h }')"
 # Where the three windows come up: the warning, the dark window, the congratulations window's
 # visible frame. sway centres each on its 1280 x 1024 output, a moment after the map, across and
 # in the height below its bar, which is as tall as its font makes it: the warning's centring
