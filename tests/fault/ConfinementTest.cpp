@@ -111,8 +111,13 @@ TEST_P(Confinement, WhatTheProgramTriesFromInsideIsRefusedAndTheShowGoesOn) {
   ReportPipe report;
   ShowOptions options;
   options.program = guard.program;
-  options.env = {"HOME=" + home.path().string(), "XDG_RUNTIME_DIR=" + server.RuntimeDir().string(),
-                 "LD_PRELOAD=" FW_ATTEMPTS_LIBRARY,
+  // ld.so splits LD_PRELOAD at spaces, and the build may be in a folder with one: the library is
+  // named alone and found through LD_LIBRARY_PATH, which is split only at colons.
+  const fs::path attempts = FW_ATTEMPTS_LIBRARY;
+  options.env = {"HOME=" + home.path().string(),
+                 "XDG_RUNTIME_DIR=" + server.RuntimeDir().string(),
+                 "LD_PRELOAD=" + attempts.filename().string(),
+                 "LD_LIBRARY_PATH=" + attempts.parent_path().string(),
                  std::string(kAttemptsPipeVariable) + "=" + std::to_string(report.Writing()),
                  std::string(kAttemptsPlacesVariable) + "=" + home.path().string() + ":" +
                      elsewhere.path().string()};
