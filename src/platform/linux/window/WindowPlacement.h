@@ -6,11 +6,14 @@
 
 namespace fw {
 
-// What the placement reads from the display, each only when it needs it: every one is a round
-// trip to the server.
-class FrameFacts {
+// What the placement reads from the display, each only when it needs it: most are a round trip
+// to the server.
+class PlacementFacts {
  public:
-  virtual ~FrameFacts() = default;
+  virtual ~PlacementFacts() = default;
+  // A place counted from the monitor's corner, as the form counts, on the root; and back.
+  virtual TPoint OnRoot(TPoint p) const = 0;
+  virtual TPoint FromRoot(TPoint p) const = 0;
   // Where the client area's top-left is on the root.
   virtual TPoint ClientOnRoot() const = 0;
   // The frame's left and top sides as the window manager declares them (_NET_FRAME_EXTENTS),
@@ -33,41 +36,40 @@ struct PlacementSteps {
 
 // Where a top-level window is and where to ask for it, through whatever the window manager does
 // with it: its outer top-left corner (the visible frame's, or the client's when there is no
-// frame) counted from the monitor's corner, as the form sees it, against the client window's
-// place on the root, which is what the server moves and reports.
+// frame) as the form counts it, against the client window's place on the root, which is what the
+// server moves and reports.
 class WindowPlacement {
  public:
-  WindowPlacement(TPoint monitor, TPoint outer);
+  // A new window, its outer corner there and its client at that place on the root.
+  WindowPlacement(TPoint outer, TPoint clientOnRoot);
 
   // The outer corner, where we put it or were told it is.
   TPoint Outer() const { return outer_; }
-  TPoint OnRoot(TPoint p) const { return {p.x + monitor_.x, p.y + monitor_.y}; }
 
   // We put the outer corner there: where to move the window.
-  TPoint MoveTo(TPoint outer);
+  TPoint MoveTo(TPoint outer, const PlacementFacts& facts);
   // We map the window, or withdraw it.
   void Mapping();
   void Withdrawn();
 
   // The server's notices. A ConfigureNotify: sent by the window manager, or by the server (which
   // gives the place in the parent).
-  PlacementSteps Configured(bool fromManager, TPoint at, const FrameFacts& facts);
-  PlacementSteps Mapped(const FrameFacts& facts);
+  PlacementSteps Configured(bool fromManager, TPoint at, const PlacementFacts& facts);
+  PlacementSteps Mapped(const PlacementFacts& facts);
   // Into a frame window, or back onto the root at that place.
-  PlacementSteps Reparented(bool framed, TPoint at, const FrameFacts& facts);
-  PlacementSteps SidesChanged(const FrameFacts& facts);
+  PlacementSteps Reparented(bool framed, TPoint at, const PlacementFacts& facts);
+  PlacementSteps SidesChanged(const PlacementFacts& facts);
 
  private:
-  TPoint Request(TPoint outer) const;
-  void ReadSides(const FrameFacts& facts);
-  std::optional<TPoint> ClientNowAt(TPoint onRoot);
+  TPoint Request(TPoint outer, const PlacementFacts& facts) const;
+  void ReadSides(const PlacementFacts& facts);
+  std::optional<TPoint> ClientNowAt(TPoint onRoot, const PlacementFacts& facts);
 
-  TPoint monitor_;  // the monitor's corner on the root, where our coordinates start
   TPoint outer_;
   TPoint wanted_;                 // where we last put it
   bool framed_ = false;           // in a window manager's frame window, not on the root
   std::optional<TPoint> client_;  // the client area's top-left on the root, once known
-  TPoint sides_;                  // the frame's left and top sides
+  TPoint sides_;                  // the frame's left and top sides, on the root
   // The window manager does not say how wide its frames are, so the frame is measured, and the
   // window manager is taken to place the client where it is asked (i3 does).
   bool measureFrame_ = false;

@@ -63,9 +63,9 @@ XWindow::XWindow(XConnection& connection, const WindowParams& params, WindowEven
       sink_(sink),
       width_(std::max(1, params.clientWidth)),
       height_(std::max(1, params.clientHeight)),
-      placement_(connection.OnRoot({0, 0}), {params.left, params.top}),
+      placement_({params.left, params.top}, connection.OnRoot({params.left, params.top})),
       window_(Create(connection, params, width_, height_)),
-      frame_(connection, window_),
+      facts_(connection, window_),
       image_(connection, window_) {
   ::Display* display = x_.Display();
   SetCaption(params.caption);
@@ -122,7 +122,7 @@ void XWindow::SetIcon(const Icon& icon) {
 void XWindow::SetSizeHints() {
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
-  const TPoint at = placement_.OnRoot(placement_.Outer());
+  const TPoint at = x_.OnRoot(placement_.Outer());
   hints.x = at.x;
   hints.y = at.y;
   hints.width = hints.min_width = hints.max_width = width_;
@@ -147,7 +147,7 @@ void XWindow::SetCaption(const std::string& caption) {
 }
 
 void XWindow::SetPosition(int left, int top) {
-  const TPoint at = placement_.MoveTo({left, top});
+  const TPoint at = placement_.MoveTo({left, top}, facts_);
   XMoveWindow(x_.Display(), window_, at.x, at.y);
 }
 
@@ -227,18 +227,18 @@ void XWindow::Handle(const XEvent& event) {
       break;
     case ConfigureNotify:
       Follow(placement_.Configured(event.xconfigure.send_event,
-                                   {event.xconfigure.x, event.xconfigure.y}, frame_));
+                                   {event.xconfigure.x, event.xconfigure.y}, facts_));
       break;
     case MapNotify:
-      Follow(placement_.Mapped(frame_));
+      Follow(placement_.Mapped(facts_));
       break;
     case ReparentNotify:
       Follow(placement_.Reparented(event.xreparent.parent != x_.Root(),
-                                   {event.xreparent.x, event.xreparent.y}, frame_));
+                                   {event.xreparent.x, event.xreparent.y}, facts_));
       break;
     case PropertyNotify:
       if (event.xproperty.atom == x_.Atoms().netFrameExtents)
-        Follow(placement_.SidesChanged(frame_));
+        Follow(placement_.SidesChanged(facts_));
       break;
     case ClientMessage:
       if (event.xclient.message_type == x_.Atoms().wmProtocols &&

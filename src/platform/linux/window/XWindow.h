@@ -6,7 +6,7 @@
 
 #include "platform/linux/window/WindowImage.h"
 #include "platform/linux/window/WindowPlacement.h"
-#include "platform/linux/window/XFrameFacts.h"
+#include "platform/linux/window/XPlacementFacts.h"
 #include "toolkit/WindowSystem.h"
 
 typedef union _XEvent XEvent;
@@ -51,7 +51,7 @@ class XWindow final : public WindowPeer {
   int height_;
   WindowPlacement placement_;
   unsigned long window_;
-  XFrameFacts frame_;
+  XPlacementFacts facts_;
   bool mapped_ = false;
   std::set<int> keysDown_;  // keys whose press went to the form: only their release does
   WindowImage image_;

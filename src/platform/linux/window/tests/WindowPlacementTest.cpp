@@ -18,12 +18,15 @@ std::ostream& operator<<(std::ostream& out, const std::optional<TPoint>& p) {
 namespace {
 
 // The display as the window manager leaves it: what a placement reads when it asks.
-struct Display final : FrameFacts {
+struct Display final : PlacementFacts {
+  TPoint monitor;
   bool declares = true;
   TPoint client;
   std::optional<TPoint> declared;
   std::optional<TPoint> frameWindow;
 
+  TPoint OnRoot(TPoint p) const override { return {p.x + monitor.x, p.y + monitor.y}; }
+  TPoint FromRoot(TPoint p) const override { return {p.x - monitor.x, p.y - monitor.y}; }
   TPoint ClientOnRoot() const override { return client; }
   std::optional<TPoint> DeclaredSides() const override { return declared; }
   std::optional<TPoint> FrameWindowOnRoot() const override { return frameWindow; }
@@ -261,7 +264,7 @@ PlacementSteps Take(WindowPlacement& placement, Display& display, const Step& st
       placement.Mapping();
       return {};
     case Act::MoveTo:
-      return {.request = placement.MoveTo(step.at)};
+      return {.request = placement.MoveTo(step.at, display)};
     case Act::Reparented:
       return placement.Reparented(true, step.at, display);
     case Act::ServerNotice:
@@ -279,9 +282,10 @@ PlacementSteps Take(WindowPlacement& placement, Display& display, const Step& st
 TEST(WindowPlacement, FollowsEachWindowManager) {
   for (const Case& c : kCases) {
     Display display;
+    display.monitor = c.monitor;
     display.declares = c.declares;
-    display.client = {c.wanted.x + c.monitor.x, c.wanted.y + c.monitor.y};
-    WindowPlacement placement(c.monitor, c.wanted);
+    display.client = display.OnRoot(c.wanted);
+    WindowPlacement placement(c.wanted, display.client);
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const PlacementSteps got = Take(placement, display, c.steps[i]);
       EXPECT_EQ(got.request, c.steps[i].expect.request) << c.what << ", step " << i;
@@ -298,7 +302,7 @@ TEST(WindowPlacement, AsksOnlyAfterItsOwnMap) {
   display.declares = false;
   display.client = {302, 189};
   display.frameWindow = display.client;
-  WindowPlacement placement({0, 0}, {300, 169});
+  WindowPlacement placement({300, 169}, display.client);
   placement.Reparented(true, {}, display);
   EXPECT_EQ(placement.Mapped(display), PlacementSteps{}) << "a map we did not ask for";
   placement.Mapping();
@@ -314,12 +318,12 @@ TEST(WindowPlacement, UnframedAgainTakesTheClientsPlace) {
   Display display;
   display.client = {306, 236};
   display.declared = TPoint{1, 22};
-  WindowPlacement placement({0, 0}, {305, 214});
+  WindowPlacement placement({305, 214}, display.client);
   placement.Reparented(true, {}, display);
   EXPECT_EQ(placement.SidesChanged(display), PlacementSteps{}) << "no place known in the frame";
   EXPECT_EQ(placement.Configured(true, {306, 236}, display), PlacementSteps{});
   EXPECT_EQ(placement.Reparented(false, {306, 236}, display).moved, P(306, 236));
-  EXPECT_EQ(placement.MoveTo({305, 214}), P(305, 214));
+  EXPECT_EQ(placement.MoveTo({305, 214}, display), P(305, 214));
 }
 
 }  // namespace

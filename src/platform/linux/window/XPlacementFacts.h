@@ -6,11 +6,14 @@ namespace fw {
 
 class XConnection;
 
-// The facts of a window's frame, read from the X server as the placement asks for them.
-class XFrameFacts final : public FrameFacts {
+// What a window's placement needs of the X display, read from the server as it asks.
+class XPlacementFacts final : public PlacementFacts {
  public:
-  XFrameFacts(XConnection& connection, unsigned long window) : x_(connection), window_(window) {}
+  XPlacementFacts(XConnection& connection, unsigned long window)
+      : x_(connection), window_(window) {}
 
+  TPoint OnRoot(TPoint p) const override;
+  TPoint FromRoot(TPoint p) const override;
   TPoint ClientOnRoot() const override;
   std::optional<TPoint> DeclaredSides() const override;
   std::optional<TPoint> FrameWindowOnRoot() const override;

@@ -1,4 +1,4 @@
-#include "platform/linux/window/XFrameFacts.h"
+#include "platform/linux/window/XPlacementFacts.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -7,14 +7,18 @@
 
 namespace fw {
 
-TPoint XFrameFacts::ClientOnRoot() const {
+TPoint XPlacementFacts::OnRoot(TPoint p) const { return x_.OnRoot(p); }
+
+TPoint XPlacementFacts::FromRoot(TPoint p) const { return x_.FromRoot(p); }
+
+TPoint XPlacementFacts::ClientOnRoot() const {
   int x = 0, y = 0;
   Window child = 0;
   XTranslateCoordinates(x_.Display(), window_, x_.Root(), 0, 0, &x, &y, &child);
   return {x, y};
 }
 
-std::optional<TPoint> XFrameFacts::DeclaredSides() const {
+std::optional<TPoint> XPlacementFacts::DeclaredSides() const {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -30,7 +34,7 @@ std::optional<TPoint> XFrameFacts::DeclaredSides() const {
   return sides;
 }
 
-std::optional<TPoint> XFrameFacts::FrameWindowOnRoot() const {
+std::optional<TPoint> XPlacementFacts::FrameWindowOnRoot() const {
   // The frame is the window manager's top-level window that holds ours.
   Window frame = window_, root = 0, parent = 0, *children = nullptr;
   unsigned int n = 0;
@@ -47,7 +51,7 @@ std::optional<TPoint> XFrameFacts::FrameWindowOnRoot() const {
   return TPoint{fx, fy};
 }
 
-bool XFrameFacts::ManagerDeclaresSides() const {
+bool XPlacementFacts::ManagerDeclaresSides() const {
   return x_.WindowManagerSupports(x_.Atoms().netFrameExtents);
 }
 
