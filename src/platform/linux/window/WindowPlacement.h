@@ -48,6 +48,9 @@ class WindowPlacement {
 
   // We put the outer corner there: where to move the window.
   TPoint MoveTo(TPoint outer, const PlacementFacts& facts);
+  // Where to move the window to have it where we last put it, once more: the display's scale
+  // has changed, say.
+  TPoint RequestWanted(const PlacementFacts& facts) const { return Request(wanted_, facts); }
   // We map the window, or withdraw it.
   void Mapping();
   void Withdrawn();

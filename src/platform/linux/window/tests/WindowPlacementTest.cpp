@@ -20,13 +20,18 @@ namespace {
 // The display as the window manager leaves it: what a placement reads when it asks.
 struct Display final : PlacementFacts {
   TPoint monitor;
+  int scale = 1;  // device pixels to a layout pixel
   bool declares = true;
   TPoint client;
   std::optional<TPoint> declared;
   std::optional<TPoint> frameWindow;
 
-  TPoint OnRoot(TPoint p) const override { return {p.x + monitor.x, p.y + monitor.y}; }
-  TPoint FromRoot(TPoint p) const override { return {p.x - monitor.x, p.y - monitor.y}; }
+  TPoint OnRoot(TPoint p) const override {
+    return {p.x * scale + monitor.x, p.y * scale + monitor.y};
+  }
+  TPoint FromRoot(TPoint p) const override {
+    return {(p.x - monitor.x) / scale, (p.y - monitor.y) / scale};
+  }
   TPoint ClientOnRoot() const override { return client; }
   std::optional<TPoint> DeclaredSides() const override { return declared; }
   std::optional<TPoint> FrameWindowOnRoot() const override { return frameWindow; }
@@ -324,6 +329,23 @@ TEST(WindowPlacement, UnframedAgainTakesTheClientsPlace) {
   EXPECT_EQ(placement.Configured(true, {306, 236}, display), PlacementSteps{});
   EXPECT_EQ(placement.Reparented(false, {306, 236}, display).moved, P(306, 236));
   EXPECT_EQ(placement.MoveTo({305, 214}, display), P(305, 214));
+}
+
+// When the display's scale changes, the window is asked for where it was last put, at the new
+// scale, and the measured frame's sides (device pixels) stay as they are.
+TEST(WindowPlacement, AsksAgainForWhereItWasLastPutAtTheNewScale) {
+  Display display;
+  display.monitor = {100, 0};
+  display.declares = false;
+  display.client = {420, 234};
+  display.frameWindow = TPoint{418, 214};
+  WindowPlacement placement({318, 214}, display.client);
+  placement.Reparented(true, {}, display);
+  EXPECT_EQ(placement.Configured(false, {2, 20}, display), PlacementSteps{});
+  EXPECT_EQ(placement.MoveTo({305, 214}, display), P(407, 234));
+  display.scale = 2;
+  EXPECT_EQ(placement.RequestWanted(display), P(712, 448));
+  EXPECT_EQ(placement.Outer(), P(305, 214));
 }
 
 }  // namespace
