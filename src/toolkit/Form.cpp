@@ -161,8 +161,8 @@ void TForm::Load(const LayoutObject& layout, std::string_view file) {
 
 void TForm::CreateHandle() {
   if (peer_) return;
-  WindowParams params{caption_,      borderStyle_,           left_, top_, clientWidth_,
-                      clientHeight_, &application_.AppIcon()};
+  WindowParams params{caption_,      borderStyle_,          left_, top_, clientWidth_,
+                      clientHeight_, application_.AppIcon()};
   peer_ = application_.GetWindowSystem().CreateWindow(params, *this);
   if (visible_) peer_->SetVisible(true);
 }

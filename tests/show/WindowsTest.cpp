@@ -61,6 +61,20 @@ TEST(Windows, WarningLabelsSizeThemselvesAsDrawn) {
   EXPECT_EQ(TitleOS->Progress->Max(), 30);
 }
 
+// Every window of the program carries its icon, read from the XPM built into it.
+TEST(Windows, EachWindowCarriesTheProgramsIcon) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  for (const TForm* form :
+       {static_cast<TForm*>(TitleOS), static_cast<TForm*>(Black), static_cast<TForm*>(TitlePelk)}) {
+    const Icon* icon = show.WindowOf(*form).Params().icon;
+    ASSERT_NE(icon, nullptr) << form->Name();
+    EXPECT_EQ(icon->width, 32);
+    EXPECT_EQ(icon->height, 32);
+    EXPECT_EQ(icon->pixels.size(), 32u * 32u);
+  }
+}
+
 TEST(Windows, RevealShowsItsTenControlsInFront) {
   Show show;
   ASSERT_TRUE(show.Start()) << show.error;

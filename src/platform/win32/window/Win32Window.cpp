@@ -49,10 +49,10 @@ Win32Window::Win32Window(Win32WindowSystem& system, const WindowParams& params,
       clientHeight_(params.clientHeight) {
   RECT outer{0, 0, clientWidth_, clientHeight_};
   AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
-  hwnd_ = CreateWindowExW(exStyle_, Win32WindowSystem::kWindowClass, Widen(params.caption).c_str(),
-                          style_, params.left, params.top, outer.right - outer.left,
-                          outer.bottom - outer.top, system_.Owner(), nullptr,
-                          GetModuleHandleW(nullptr), this);
+  hwnd_ =
+      CreateWindowExW(exStyle_, system_.WindowClass(), Widen(params.caption).c_str(), style_,
+                      params.left, params.top, outer.right - outer.left, outer.bottom - outer.top,
+                      system_.Owner(), nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_)
     throw std::runtime_error("Cannot create a window (error " + std::to_string(GetLastError()) +
                              ")");
