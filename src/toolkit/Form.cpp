@@ -9,7 +9,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/CommonProperties.h"
 #include "toolkit/Keys.h"
-#include "toolkit/layout/LayoutBinder.h"
+#include "toolkit/LayoutBinder.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw {

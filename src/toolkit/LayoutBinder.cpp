@@ -1,4 +1,4 @@
-#include "toolkit/layout/LayoutBinder.h"
+#include "toolkit/LayoutBinder.h"
 
 #include <memory>
 
