@@ -6,6 +6,7 @@
 #include "toolkit/DrivePath.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Form.h"
+#include "toolkit/LayoutBinder.h"
 #include "toolkit/Utf8Path.h"
 
 namespace fw {
@@ -34,7 +35,7 @@ WindowSystem& TApplication::GetWindowSystem() {
 
 void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
-  form.Load(ReadLayout(layout.text, layout.file), layout.file);
+  LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
   form.CreateHandle();
 }
 

@@ -9,7 +9,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/CommonProperties.h"
 #include "toolkit/Keys.h"
-#include "toolkit/LayoutBinder.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw {
@@ -152,11 +151,6 @@ void TForm::CycleFocus() {
   if (focusable.empty()) return;
   auto it = std::find(focusable.begin(), focusable.end(), activeControl_);
   SetActiveControl(it == focusable.end() || ++it == focusable.end() ? focusable.front() : *it);
-}
-
-void TForm::Load(const LayoutObject& layout, std::string_view file) {
-  BuildFromLayout(*this, layout, file);
-  if (OnCreate) OnCreate(this);
 }
 
 void TForm::CreateHandle() {

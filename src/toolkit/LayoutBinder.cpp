@@ -106,8 +106,9 @@ class Builder {
 
 }  // namespace
 
-void BuildFromLayout(TForm& form, const LayoutObject& layout, std::string_view file) {
+void LoadForm(TForm& form, const LayoutObject& layout, std::string_view file) {
   Builder(form, file).Build(layout);
+  if (form.OnCreate) form.OnCreate(&form);
 }
 
 }  // namespace fw
