@@ -14,7 +14,7 @@
 // What every text system must do the same, run against each one. A backend's test instantiates
 // both suites with its traits:
 //   struct Traits {
-//     using Engine = ...;                        // measures, draws, and tells a font's Ascent
+//     using Engine = ...;                        // the TextSystem under test
 //     // The cell heights this engine may give where a 96-dpi Windows machine gave `expected`.
 //     static int MinCellHeight(int expected);
 //     static int MaxCellHeight(int expected);
