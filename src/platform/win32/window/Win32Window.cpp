@@ -5,6 +5,7 @@
 #include "toolkit/Keys.h"
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "platform/win32/window/WindowProcedure.h"
 
 namespace fw {
 
@@ -123,15 +124,8 @@ void Win32Window::Fill(const TRect& rect, Pixel pixel) {
 }
 
 LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* window =
-        static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return window ? window->OnMessage(message, wParam, lParam)
-                : DefWindowProcW(hwnd, message, wParam, lParam);
+  return DispatchToObject(hwnd, message, wParam, lParam, &Win32Window::hwnd_,
+                          &Win32Window::OnMessage);
 }
 
 void Win32Window::Queue(WindowEvent::Type type, TPoint point, int key) {

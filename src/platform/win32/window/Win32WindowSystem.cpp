@@ -5,6 +5,7 @@
 
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32Window.h"
+#include "platform/win32/window/WindowProcedure.h"
 
 namespace fw {
 
@@ -123,15 +124,8 @@ void Win32WindowSystem::Forget(Win32Window& window) {
 
 LRESULT CALLBACK Win32WindowSystem::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* system =
-        static_cast<Win32WindowSystem*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    system->owner_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(system));
-  }
-  auto* system = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return system ? system->OnOwnerMessage(message, wParam, lParam)
-                : DefWindowProcW(hwnd, message, wParam, lParam);
+  return DispatchToObject(hwnd, message, wParam, lParam, &Win32WindowSystem::owner_,
+                          &Win32WindowSystem::OnOwnerMessage);
 }
 
 LRESULT Win32WindowSystem::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
