@@ -7,7 +7,6 @@
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/LayoutBinder.h"
-#include "toolkit/Utf8Path.h"
 
 namespace fw {
 
