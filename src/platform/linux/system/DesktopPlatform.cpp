@@ -10,6 +10,7 @@
 #include "platform/linux/sound/DesktopSound.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
+#include "platform/linux/system/Confinement.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
@@ -46,6 +47,8 @@ std::filesystem::path DataDirectory(const std::string& programName) {
 
 Platform DesktopPlatform(const std::string& programName) {
   PrepareProcess();
+  // Before the first font, sound file or reply of the X server is read.
+  ConfineProcess();
   Platform platform;
   platform.programName = programName;
   platform.clock = std::make_unique<SteadyClock>();
