@@ -36,6 +36,8 @@ WindowSystem& TApplication::Windows() {
 
 void TApplication::StartForm(TForm& form, std::string_view layoutName) {
   timers_.SetNow(platform_.clock->Now());
+  if (platform_.startWatch)
+    platform_.startWatch->Step("building the window " + std::string(layoutName));
   form.Load(ReadLayout(EmbeddedResource(layoutName), layoutName), layoutName);
   form.CreateHandle();
 }
@@ -50,7 +52,10 @@ void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()>
 int TApplication::Run() {
   try {
     if (mainForm_) {
+      if (platform_.startWatch) platform_.startWatch->Step("showing the first window");
       mainForm_->Show();
+      PaintForms();
+      if (platform_.startWatch) platform_.startWatch->Done();
       while (!terminated_) HandleMessage();
     }
     return 0;
@@ -76,9 +81,15 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+  // The message is what start-up came to: the user may read it as long as they like.
+  if (platform_.startWatch) platform_.startWatch->Done();
   std::cerr << "fakewipe: " << error.what() << std::endl;
   if (!platform_.windows) {
-    if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
+    if (platform_.showPlainMessage)
+      platform_.showPlainMessage(error.what());
+    else if (error.what() != "Cannot show a window: " + platform_.windowsError)
+      // Why there is no box, when that is not the message itself.
+      std::cerr << "fakewipe: cannot show the error: " << platform_.windowsError << std::endl;
     return;
   }
   try {

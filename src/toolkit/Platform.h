@@ -7,6 +7,7 @@
 
 #include "toolkit/Clock.h"
 #include "toolkit/MediaSystem.h"
+#include "toolkit/StartWatch.h"
 #include "toolkit/TextSystem.h"
 #include "toolkit/WindowSystem.h"
 
@@ -25,6 +26,8 @@ struct Platform {
   std::function<void(const std::string&)> showPlainMessage;
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
   std::filesystem::path driveRoot;
+  // Ends a start-up that does not come to its first window in time; none in the tests.
+  std::unique_ptr<StartWatch> startWatch;
 };
 
 // The real desktop: windows on the X display, sound, the steady clock, files beside the program.

@@ -1,22 +1,36 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/Platform.h"
-#include "sound/DesktopMediaSystem.h"
+#include "platform/linux/system/NamedFiles.h"
+#include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreMessageBox.h"
-#include "platform/linux/system/ProcessStart.h"
+#include "sound/DesktopMediaSystem.h"
+#include "toolkit/Platform.h"
+
+// Xlib's macros come with these: after our own headers.
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
 
 namespace fw {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// Far more than a start-up takes on a loaded machine, traced: the first window is up in well
+// under a second.
+constexpr auto kWholeStart = 30s;
+// A server that takes the connection answers at once; one that does not answer never will.
+constexpr auto kConnectLimit = 5s;
 
 // The program's files are found beside the executable, never through the environment, the
 // command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
@@ -47,12 +61,19 @@ std::filesystem::path DataDirectory() {
 Platform DesktopPlatform() {
   PrepareProcess();
   Platform platform;
+  platform.startWatch = std::make_unique<StartWatch>(kWholeStart);
+  platform.startWatch->Step("looking at the files the environment names");
+  for (const std::string& message : LeaveOutUnsafeNamedFiles())
+    std::cerr << "fakewipe: " << message << std::endl;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.fonts->Preload();
   platform.driveRoot = DataDirectory();
+  const char* display = std::getenv("DISPLAY");
+  platform.startWatch->Step(
+      "connecting to the X display \"" + std::string(display ? display : "") + "\"", kConnectLimit);
   try {
     platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
   } catch (const NoTrueColour& e) {
@@ -61,6 +82,7 @@ Platform DesktopPlatform() {
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }
+  platform.startWatch->Step("starting the sound");
   platform.media = std::make_unique<DesktopMediaSystem>();
   return platform;
 }
