@@ -28,10 +28,10 @@ MediaSystem& TApplication::Media() {
   return *platform_.media;
 }
 
-WindowSystem& TApplication::Windows() {
-  if (!platform_.windows)
-    throw std::runtime_error("Cannot show a window: " + platform_.windowsError);
-  return *platform_.windows;
+WindowSystem& TApplication::GetWindowSystem() {
+  if (!platform_.windowSystem)
+    throw std::runtime_error("Cannot show a window: " + platform_.windowSystemError);
+  return *platform_.windowSystem;
 }
 
 void TApplication::StartForm(TForm& form, std::string_view layoutName) {
@@ -60,19 +60,19 @@ int TApplication::Run() {
     }
     return 0;
   } catch (const std::exception& error) {
-    ShowException(error);
+    ReportError(error);
   } catch (...) {
-    ShowException(std::runtime_error("An unexpected error ended the program"));
+    ReportError(std::runtime_error("An unexpected error ended the program"));
   }
   return 1;
 }
 
 void TApplication::HandleMessage() {
   PaintForms();
-  WindowSystem& windows = Windows();
-  windows.WaitForEvents(timers_.NextDeadline());
+  WindowSystem& windowSystem = GetWindowSystem();
+  windowSystem.WaitForEvents(timers_.NextDeadline());
   timers_.SetNow(platform_.clock->Now());
-  windows.DispatchEvents();
+  windowSystem.DispatchEvents();
   if (!terminated_) timers_.FireDue();
 }
 
@@ -80,20 +80,20 @@ void TApplication::PaintForms() {
   for (TForm* form : forms_) form->PaintInvalid();
 }
 
-void TApplication::ShowException(const std::exception& error) {
+void TApplication::ReportError(const std::exception& error) {
   // The message is what start-up came to: the user may read it as long as they like.
   if (platform_.startWatch) platform_.startWatch->Done();
   std::cerr << "fakewipe: " << error.what() << std::endl;
-  if (!platform_.windows) {
-    if (platform_.showPlainMessage)
-      platform_.showPlainMessage(error.what());
-    else if (error.what() != "Cannot show a window: " + platform_.windowsError)
+  if (!platform_.windowSystem) {
+    if (platform_.showPlainErrorBox)
+      platform_.showPlainErrorBox(error.what());
+    else if (error.what() != "Cannot show a window: " + platform_.windowSystemError)
       // Why there is no box, when that is not the message itself.
-      std::cerr << "fakewipe: cannot show the error: " << platform_.windowsError << std::endl;
+      std::cerr << "fakewipe: cannot show the error: " << platform_.windowSystemError << std::endl;
     return;
   }
   try {
-    if (!platform_.windows->ShowErrorBox(error.what())) {
+    if (!platform_.windowSystem->ShowSystemErrorBox(error.what())) {
       std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
       RunModal(*box);
     }
@@ -118,8 +118,8 @@ void TApplication::RunModal(TForm& form) {
       }
     }
     form.PaintInvalid();
-    platform_.windows->WaitForEvents(std::nullopt);
-    platform_.windows->DispatchEvents();
+    platform_.windowSystem->WaitForEvents(std::nullopt);
+    platform_.windowSystem->DispatchEvents();
   }
 }
 

@@ -12,7 +12,7 @@
 #include "platform/linux/system/NamedFiles.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 #include "sound/DesktopMediaSystem.h"
 #include "toolkit/Platform.h"
 
@@ -66,21 +66,21 @@ Platform DesktopPlatform() {
   for (const std::string& message : LeaveOutUnsafeNamedFiles())
     std::cerr << "fakewipe: " << message << std::endl;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.fonts = std::make_unique<FontEngine>();
+  platform.textSystem = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
-  platform.fonts->Preload();
+  platform.textSystem->Preload();
   platform.driveRoot = DataDirectory();
   const char* display = std::getenv("DISPLAY");
   platform.startWatch->Step(
       "connecting to the X display \"" + std::string(display ? display : "") + "\"", kConnectLimit);
   try {
-    platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock);
   } catch (const NoTrueColour& e) {
-    platform.windowsError = e.what();
-    platform.showPlainMessage = ShowCoreMessage;
+    platform.windowSystemError = e.what();
+    platform.showPlainErrorBox = ShowCoreErrorBox;
   } catch (const std::runtime_error& e) {
-    platform.windowsError = e.what();
+    platform.windowSystemError = e.what();
   }
   platform.startWatch->Step("starting the sound");
   platform.media = std::make_unique<DesktopMediaSystem>();
