@@ -98,6 +98,7 @@ struct Hostile {
   Setting (*make)(const fs::path& dir, const std::string& display);
   bool runs;            // the show comes up; otherwise the program ends with status 1
   const char* message;  // part of what it says (on stderr, or on the terminal)
+  Desktop::Manager manager = Desktop::Manager::Openbox;
 };
 
 void Fifo(const fs::path& path) {
@@ -179,6 +180,17 @@ Setting BackgroundOnStoppingTerminal(const fs::path& dir, const std::string&) {
           {}};
 }
 
+// RandR's only monitor lies beyond the screen's corner: the screen's own is switched off (which
+// leaves the screen as it is), and one is set by hand far outside it.
+Setting OnlyMonitorOffTheScreen(const fs::path&, const std::string& display) {
+  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "DISPLAY=" + display};
+  const ExitStatus set = RunTool(
+      Launch({"xrandr", "--setmonitor", "far", "800/200x600/150+3000+2000", "none"}, env), 10s);
+  if (!set.Ok()) throw std::runtime_error("xrandr --setmonitor: " + set.Describe());
+  RunTool(Launch({"xrandr", "--output", "screen", "--off"}, env), 10s);
+  return {};
+}
+
 std::string Read(const fs::path& file) {
   std::ifstream in(file);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -186,11 +198,12 @@ std::string Read(const fs::path& file) {
 
 class HostileEnvironment : public ::testing::TestWithParam<Hostile> {};
 
-// Whatever the environment names, the program either shows the warning (and ends when told to)
-// or ends with its message and status 1, in time.
+// Whatever the environment names, the program either shows the warning where it can be seen (and
+// ends when told to, whatever its parent did with the signals) or ends with its message and
+// status 1, in time.
 TEST_P(HostileEnvironment, ShowsTheWarningOrEndsWithItsMessage) {
   const Hostile& hostile = GetParam();
-  Desktop desktop;
+  Desktop desktop(hostile.manager);
   TempDir dir("hostile");
   Setting setting = hostile.make(dir.path(), desktop.Display());
   ShowOptions options;
@@ -199,7 +212,12 @@ TEST_P(HostileEnvironment, ShowsTheWarningOrEndsWithItsMessage) {
   Show show(desktop, options);
   ExitStatus status;
   if (hostile.runs) {
-    show.WaitFor(kWarningTitle, 20s);
+    const XWindow warning = show.WaitFor(kWarningTitle, 20s);
+    // On the 1024 x 768 screen, where it can be seen.
+    EXPECT_TRUE(warning.client.left >= 0 && warning.client.top >= 0 &&
+                warning.client.left + warning.client.width <= 1024 &&
+                warning.client.top + warning.client.height <= 768)
+        << ToString(warning.client);
     show.Program().Signal(SIGTERM);
     status = show.End(10s);
     EXPECT_TRUE(!status.exited && status.signal == SIGTERM) << status.Describe();
@@ -223,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"ServerThatNeverAnswers", SilentServer, false,
                 "fakewipe: the program did not start: still connecting to the X display"},
         Hostile{"ServerThatAnswersGarbage", GarbageServer, false, "fakewipe: "},
+        // Without a window manager, which would keep windows on its monitors its own way.
+        Hostile{"OnlyMonitorOffTheScreen", OnlyMonitorOffTheScreen, true, "",
+                Desktop::Manager::None},
         Hostile{"NoSuchScreen", NoSuchScreen, false, "\" has no screen 5 (it has 1 screen)"},
         Hostile{"EndingSignalsIgnored", EndingSignalsIgnored, true, ""},
         Hostile{"EndingSignalsBlocked", EndingSignalsBlocked, true, ""},
