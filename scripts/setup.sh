@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
   # The sound libraries' headers (the program loads the libraries when a cue plays).
   libpulse-dev libasound2-dev
+  # The system-call filter the program loads at start, made at build time.
+  libseccomp-dev
 )
 if [ "${1:-}" == "--tests" ]; then
   packages+=(

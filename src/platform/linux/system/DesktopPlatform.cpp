@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/linux/system/Confinement.h"
 #include "platform/linux/system/NamedFiles.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
@@ -60,6 +61,8 @@ std::filesystem::path DataDirectory() {
 
 Platform DesktopPlatform() {
   PrepareProcess();
+  // Before the first font, sound file or reply of the X server is read.
+  ConfineProcess();
   Platform platform;
   platform.startWatch = std::make_unique<StartWatch>(kWholeStart);
   platform.startWatch->Step("looking at the files the environment names");
