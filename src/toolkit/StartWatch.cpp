@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace fw {
 
@@ -13,12 +14,18 @@ long Seconds(StartWatch::Duration d) {
 
 }  // namespace
 
-StartWatch::StartWatch(Duration whole)
-    : start_(Clock::now()), whole_(whole), stepStart_(start_), thread_([this] { Watch(); }) {}
+StartWatch::StartWatch(Duration whole) : start_(Clock::now()), whole_(whole), stepStart_(start_) {
+  // Where the system gives no thread (a limit of one process, a small address space), start-up
+  // goes on without its last resort, as it did before there was one.
+  try {
+    thread_ = std::thread([this] { Watch(); });
+  } catch (const std::system_error&) {
+  }
+}
 
 StartWatch::~StartWatch() {
   Done();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void StartWatch::Step(std::string what, std::optional<Duration> limit) {

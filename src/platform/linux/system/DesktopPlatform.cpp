@@ -1,7 +1,9 @@
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +34,23 @@ using namespace std::chrono_literals;
 constexpr auto kWholeStart = 30s;
 // A server that takes the connection answers at once; one that does not answer never will.
 constexpr auto kConnectLimit = 5s;
+
+// The watch's thread needs next to no stack, and must not take the 8 MiB the others get where
+// the address space is small.
+constexpr std::size_t kWatchStack = std::size_t{64} << 10;
+
+std::unique_ptr<StartWatch> StartWatchOnSmallStack() {
+  pthread_attr_t usual, small;
+  const bool changed = pthread_getattr_default_np(&usual) == 0 && pthread_attr_init(&small) == 0 &&
+                       pthread_attr_setstacksize(&small, kWatchStack) == 0 &&
+                       pthread_setattr_default_np(&small) == 0;
+  auto watch = std::make_unique<StartWatch>(kWholeStart);
+  if (changed) {
+    pthread_setattr_default_np(&usual);
+    pthread_attr_destroy(&small);
+  }
+  return watch;
+}
 
 // The program's files are found beside the executable, never through the environment, the
 // command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
@@ -64,7 +83,7 @@ Platform DesktopPlatform() {
   // Before the first font, sound file or reply of the X server is read.
   ConfineProcess();
   Platform platform;
-  platform.startWatch = std::make_unique<StartWatch>(kWholeStart);
+  platform.startWatch = StartWatchOnSmallStack();
   platform.startWatch->Step("looking at the files the environment names");
   for (const std::string& message : LeaveOutUnsafeNamedFiles())
     std::cerr << "fakewipe: " << message << std::endl;
