@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 // Far above what any of these files holds: an authority file has a few entries of some dozens of
 // bytes, the biggest compose table of Xlib's locale database some hundred KiB.
 constexpr std::uintmax_t kSaneBytes = std::uintmax_t{4} << 20;
-// More entries than a locale database has is not one.
-constexpr int kMostLocaleEntries = 10000;
+// More entries than a locale database (or a directory of configuration files) has is not one.
+constexpr int kMostEntries = 10000;
 
 std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -82,7 +82,7 @@ std::optional<std::string> CheckAuthority() {
 std::optional<std::string> CheckLocaleDatabase() {
   const std::optional<std::string> list = Variable("XLOCALEDIR");
   if (!list || list->empty()) return std::nullopt;
-  int budget = kMostLocaleEntries;
+  int budget = kMostEntries;
   std::string_view rest = *list;
   while (!rest.empty()) {
     const std::size_t colon = std::min(rest.find(':'), rest.size());
@@ -120,7 +120,7 @@ std::optional<std::string> CheckPulseConfiguration() {
       files.push_back(fs::path(*config) / "pulse" / "client.conf");
     files.emplace_back("/etc/pulse/client.conf");
   }
-  int budget = kMostLocaleEntries;
+  int budget = kMostEntries;
   for (const fs::path& file : files) {
     std::optional<std::string> why = file.empty() ? std::nullopt : Unsafe(file);
     if (!why) why = UnsafeEntry(fs::path(file.string() + ".d"), 0, budget);
