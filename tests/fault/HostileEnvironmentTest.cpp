@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Audit.h"
 #include "support/Desktop.h"
 #include "support/Show.h"
 
@@ -85,11 +87,13 @@ class FakeDisplay {
   std::thread thread_;
 };
 
-// What a case hands the program; `keep` lives as long as the run.
+// What a case hands the program; `keep` lives as long as the run. A run on the desktop's own
+// display with no wrapper of the case's is traced: it writes nothing either.
 struct Setting {
   std::vector<std::string> env;
   std::vector<std::string> wrapper;
   std::shared_ptr<void> keep;
+  bool traced = true;
 };
 
 struct Hostile {
@@ -146,13 +150,13 @@ Setting LocaleTableZero(const fs::path& dir, const std::string&) {
 
 Setting SilentServer(const fs::path&, const std::string&) {
   auto server = std::make_shared<FakeDisplay>("");
-  return {{"DISPLAY=" + server->Display()}, {}, server};
+  return {{"DISPLAY=" + server->Display()}, {}, server, false};
 }
 
 // The start of a set-up reply that promises 16 KiB more, which never come.
 Setting GarbageServer(const fs::path&, const std::string&) {
   auto server = std::make_shared<FakeDisplay>(std::string("\x01\x00\x0b\x00\x00\x00\x00\x10", 8));
-  return {{"DISPLAY=" + server->Display()}, {}, server};
+  return {{"DISPLAY=" + server->Display()}, {}, server, false};
 }
 
 Setting NoSuchScreen(const fs::path&, const std::string& display) {
@@ -160,14 +164,15 @@ Setting NoSuchScreen(const fs::path&, const std::string& display) {
 }
 
 Setting EndingSignalsIgnored(const fs::path&, const std::string&) {
-  return {{}, {"sh", "-c", "trap '' TERM INT HUP && exec \"$0\""}, {}};
+  return {{}, {"sh", "-c", "trap '' TERM INT HUP && exec \"$0\""}, {}, false};
 }
 
 Setting EndingSignalsBlocked(const fs::path&, const std::string&) {
   return {{},
           {"perl", "-MPOSIX", "-e",
            "sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP)); exec @ARGV"},
-          {}};
+          {},
+          false};
 }
 
 // A background job of a job-control shell on a terminal (script's) set to stop such jobs when
@@ -177,7 +182,8 @@ Setting BackgroundOnStoppingTerminal(const fs::path& dir, const std::string&) {
   std::ofstream(job) << "stty tostop || exit 99\nset -m\n\"$1\" &\nwait $!\n";
   return {{"DISPLAY"},
           {"sh", "-c", "exec script -qec \"sh '" + job.string() + "' '$0'\" /dev/null"},
-          {}};
+          {},
+          false};
 }
 
 // RandR's only monitor lies beyond the screen's corner: the screen's own is switched off (which
@@ -206,9 +212,10 @@ TEST_P(HostileEnvironment, ShowsTheWarningOrEndsWithItsMessage) {
   Desktop desktop(hostile.manager);
   TempDir dir("hostile");
   Setting setting = hostile.make(dir.path(), desktop.Display());
+  TempDir trace("trace");
   ShowOptions options;
   options.env = setting.env;
-  options.wrapper = setting.wrapper;
+  options.wrapper = setting.traced ? TraceCommand(trace / "calls") : setting.wrapper;
   Show show(desktop, options);
   ExitStatus status;
   if (hostile.runs) {
@@ -218,7 +225,8 @@ TEST_P(HostileEnvironment, ShowsTheWarningOrEndsWithItsMessage) {
                 warning.client.left + warning.client.width <= 1024 &&
                 warning.client.top + warning.client.height <= 768)
         << ToString(warning.client);
-    show.Program().Signal(SIGTERM);
+    // To the program itself, not to its tracer.
+    kill(warning.pid, SIGTERM);
     status = show.End(10s);
     EXPECT_TRUE(!status.exited && status.signal == SIGTERM) << status.Describe();
   } else {
@@ -227,6 +235,9 @@ TEST_P(HostileEnvironment, ShowsTheWarningOrEndsWithItsMessage) {
   }
   const std::string said = show.Stderr() + Read(show.Dir() / "stdout");
   EXPECT_NE(said.find(hostile.message), std::string::npos) << said;
+  if (setting.traced) {
+    EXPECT_EQ(Listing(show.ForbiddenCalls(trace / "calls")), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
