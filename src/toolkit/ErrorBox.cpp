@@ -105,7 +105,7 @@ void KeepEnds(std::vector<std::string>& lines, size_t count) {
 
 std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string& message) {
   auto box = std::make_unique<TForm>(application);
-  box->SetCaption("fakewipe");
+  box->SetCaption(application.ProgramName());
   box->SetBorderStyle(TBorderStyle::bsDialog);
   box->SetColor(clBtnFace);
   UseBoxFont(box->Font());

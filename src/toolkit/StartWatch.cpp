@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace fw {
 
@@ -14,7 +15,11 @@ long Seconds(StartWatch::Duration d) {
 
 }  // namespace
 
-StartWatch::StartWatch(Duration whole) : start_(Clock::now()), whole_(whole), stepStart_(start_) {
+StartWatch::StartWatch(std::string programName, Duration whole)
+    : programName_(std::move(programName)),
+      start_(Clock::now()),
+      whole_(whole),
+      stepStart_(start_) {
   // Where the system gives no thread (a limit of one process, a small address space), start-up
   // goes on without its last resort, as it did before there was one.
   try {
@@ -55,8 +60,8 @@ void StartWatch::Watch() {
     if (Clock::now() >= deadline) {
       // Whatever blocks the start holds no lock of ours: the message goes straight out, and the
       // program ends without running anyone's destructors (a thread may be stuck inside them).
-      std::fprintf(stderr, "fakewipe: the program did not start: still %s after %ld s\n",
-                   step_.c_str(), Seconds(limit));
+      std::fprintf(stderr, "%s: the program did not start: still %s after %ld s\n",
+                   programName_.c_str(), step_.c_str(), Seconds(limit));
       std::fflush(stderr);
       std::_Exit(1);
     }

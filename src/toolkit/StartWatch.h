@@ -17,7 +17,8 @@ class StartWatch {
  public:
   using Duration = std::chrono::milliseconds;
 
-  explicit StartWatch(Duration whole);
+  // `programName` begins the message.
+  StartWatch(std::string programName, Duration whole);
   ~StartWatch();
   StartWatch(const StartWatch&) = delete;
   StartWatch& operator=(const StartWatch&) = delete;
@@ -33,6 +34,7 @@ class StartWatch {
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  const std::string programName_;
   const Clock::time_point start_;
   const Duration whole_;
   std::string step_ = "starting";

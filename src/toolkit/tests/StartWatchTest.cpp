@@ -22,7 +22,7 @@ void BlockForGood() {
 TEST(StartWatchDeathTest, AStepPastItsLimitEndsTheProgramNamingTheStep) {
   EXPECT_EXIT(
       {
-        StartWatch watch(60s);
+        StartWatch watch("fakewipe", 60s);
         watch.Step("connecting to the X display \":9\"", 200ms);
         BlockForGood();
       },
@@ -33,7 +33,7 @@ TEST(StartWatchDeathTest, AStepPastItsLimitEndsTheProgramNamingTheStep) {
 TEST(StartWatchDeathTest, AStartPastTheWholeLimitEndsTheProgramWhateverTheStep) {
   EXPECT_EXIT(
       {
-        StartWatch watch(300ms);
+        StartWatch watch("fakewipe", 300ms);
         watch.Step("building the window Unit1.layout");
         BlockForGood();
       },
@@ -46,7 +46,7 @@ TEST(StartWatchDeathTest, DoneStopsIt) {
   EXPECT_EXIT(
       {
         {
-          StartWatch watch(10s);
+          StartWatch watch("fakewipe", 10s);
           watch.Step("showing the first window", 10s);
           watch.Done();
         }
