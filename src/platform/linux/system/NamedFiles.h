@@ -9,8 +9,8 @@ namespace fw {
 // authority, Xlib's locale database, libpulse's client configuration), looked at before either
 // library runs: a FIFO there blocks them for good, a device or a huge file keeps them reading.
 // A setting that names anything but regular files of a sane size is left out (the library then
-// goes on without it); the returned messages say which and why. Called before any thread starts:
-// it changes the environment.
+// goes on without it); the returned messages say which and why. Called before any thread that
+// reads the environment starts: it changes the environment.
 std::vector<std::string> LeaveOutUnsafeNamedFiles();
 
 }  // namespace fw
