@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ class XWindow final : public WindowPeer {
   // A key pressed or released in the window, to the form: not the repeats of a held key, nor
   // the release of a press that went elsewhere.
   void DeliverKey(const XEvent& event);
+  // The keys held down now, which may have been pressed for another window.
+  void NoteKeysAlreadyDown();
+  // Whether the server has it unmapped (or has it no more).
+  bool Unmapped() const;
+  // The window manager's WM_STATE of it (1 normal, 3 iconic, 0 withdrawn); none while no window
+  // manager has it.
+  std::optional<long> WindowManagerState() const;
+  // Another client unmapped it: lost, unless the window manager keeps it (minimised).
+  void UnmappedByOther();
+  // Another client destroyed the window, or unmapped it for good: closed, as by its close box.
+  void Lost();
 
   XConnection& x_;
   WindowEventSink& sink_;
@@ -55,7 +67,11 @@ class XWindow final : public WindowPeer {
   unsigned long window_;
   XPlacementFacts facts_;
   bool mapped_ = false;
+  bool shown_ = false;  // mapped by the server since we asked: an unmap now is another client's
+  bool lost_ = false;
   std::set<int> keysDown_;  // keys whose press went to the form: only their release does
+  // Keys held when the focus came (a held Return repeats its presses): not ours until released.
+  std::set<unsigned int> keysHeldBefore_;
   WindowImage image_;
 };
 
