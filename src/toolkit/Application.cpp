@@ -3,17 +3,15 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "toolkit/DrivePath.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Form.h"
-#include "toolkit/Resources.h"
-#include "toolkit/Utf8Path.h"
+#include "toolkit/LayoutBinder.h"
 
 namespace fw {
 
 TApplication::TApplication(Platform platform)
-    : TComponent(nullptr),
-      platform_(std::move(platform)),
-      icon_(ReadXpm(EmbeddedResource("fakewipe.xpm"))) {
+    : TComponent(nullptr), platform_(std::move(platform)) {
   timers_.SetNow(platform_.clock->Now());
 }
 
@@ -34,9 +32,11 @@ WindowSystem& TApplication::GetWindowSystem() {
   return *platform_.windowSystem;
 }
 
-void TApplication::StartForm(TForm& form, std::string_view layoutName) {
+void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
-  form.Load(ReadLayout(EmbeddedResource(layoutName), layoutName), layoutName);
+  if (platform_.startWatch)
+    platform_.startWatch->Step("building the window " + std::string(layout.file));
+  LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
   form.CreateHandle();
 }
 
@@ -58,7 +58,10 @@ void TApplication::KeepOnScreen(std::initializer_list<const TForm*> forms) {
 int TApplication::Run() {
   try {
     if (mainForm_) {
+      if (platform_.startWatch) platform_.startWatch->Step("showing the first window");
       mainForm_->Show();
+      PaintForms();
+      if (platform_.startWatch) platform_.startWatch->Done();
       while (!terminated_) HandleMessage();
     }
     return 0;
@@ -84,9 +87,16 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ReportError(const std::exception& error) {
-  std::cerr << "fakewipe: " << error.what() << std::endl;
+  // The message is what start-up came to: the user may read it as long as they like.
+  if (platform_.startWatch) platform_.startWatch->Done();
+  std::cerr << platform_.programName << ": " << error.what() << std::endl;
   if (!platform_.windowSystem) {
-    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
+    if (platform_.showPlainErrorBox)
+      platform_.showPlainErrorBox(error.what());
+    else if (error.what() != "Cannot show a window: " + platform_.windowSystemError)
+      // Why there is no box, when that is not the message itself.
+      std::cerr << platform_.programName
+                << ": cannot show the error: " << platform_.windowSystemError << std::endl;
     return;
   }
   try {
@@ -95,7 +105,8 @@ void TApplication::ReportError(const std::exception& error) {
       RunModal(*box);
     }
   } catch (const std::exception& failure) {
-    std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
+    std::cerr << platform_.programName << ": cannot show the error: " << failure.what()
+              << std::endl;
   }
   modal_ = nullptr;
 }
@@ -121,27 +132,7 @@ void TApplication::RunModal(TForm& form) {
 }
 
 std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const {
-  auto bad = [&](const char* why) {
-    std::string message = "\"";
-    message.append(windowsPath).append("\" ").append(why);
-    return std::invalid_argument(message);
-  };
-  if (windowsPath.size() < 3 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
-      windowsPath[1] != ':' || windowsPath[2] != '\\')
-    throw bad("is not an absolute path on a drive");
-  std::filesystem::path path =
-      platform_.driveRoot /
-      PathFromUtf8(std::string(1, static_cast<char>(std::tolower(windowsPath[0]))));
-  std::string_view rest = windowsPath.substr(3);
-  while (!rest.empty()) {
-    size_t slash = rest.find('\\');
-    std::string_view part = rest.substr(0, slash);
-    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
-      throw bad("has an empty, relative or slashed part");
-    path /= PathFromUtf8(part);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  return path;
+  return MapDrivePath(platform_.driveRoot, windowsPath);
 }
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 
 #include "toolkit/Clock.h"
 #include "toolkit/MediaSystem.h"
+#include "toolkit/StartWatch.h"
 #include "toolkit/TextSystem.h"
 #include "toolkit/WindowSystem.h"
 
@@ -25,9 +26,15 @@ struct Platform {
   std::function<void(const std::string&)> showPlainErrorBox;
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
   std::filesystem::path driveRoot;
+  // The program's name as the desktop shows it: its window class, its sound client, the caption
+  // of its error box and the prefix of its messages.
+  std::string programName;
+  // Ends a start-up that does not come to its first window in time; none in the tests.
+  std::unique_ptr<StartWatch> startWatch;
 };
 
-// The real desktop: windows on the X display, sound, the steady clock, files beside the program.
-Platform DesktopPlatform();
+// The real desktop for the program `programName`: windows on the X display, sound, the steady
+// clock, files beside the program.
+Platform DesktopPlatform(const std::string& programName);
 
 }  // namespace fw

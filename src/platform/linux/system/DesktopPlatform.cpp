@@ -1,21 +1,25 @@
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
-// The toolkit's headers before any Xlib header, whose macros (Expose, None) would rename what
-// they declare.
-// clang-format off
-#include "sound/DesktopMediaSystem.h"
-#include "toolkit/Platform.h"
-// clang-format on
+#include "platform/linux/sound/DesktopSound.h"
 #include "platform/linux/system/Confinement.h"
+#include "platform/linux/system/NamedFiles.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
+#include "toolkit/Platform.h"
+
+// Xlib's macros come with these: after our own headers.
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
 
@@ -23,11 +27,36 @@ namespace fw {
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// Far more than a start-up takes on a loaded machine, traced: the first window is up in well
+// under a second.
+constexpr auto kWholeStart = 30s;
+// A server that takes the connection answers at once; one that does not answer never will.
+constexpr auto kConnectLimit = 5s;
+
+// The watch's thread needs next to no stack, and must not take the 8 MiB the others get where
+// the address space is small.
+constexpr std::size_t kWatchStack = std::size_t{64} << 10;
+
+std::unique_ptr<StartWatch> StartWatchOnSmallStack(const std::string& programName) {
+  pthread_attr_t usual, small;
+  const bool changed = pthread_getattr_default_np(&usual) == 0 && pthread_attr_init(&small) == 0 &&
+                       pthread_attr_setstacksize(&small, kWatchStack) == 0 &&
+                       pthread_setattr_default_np(&small) == 0;
+  auto watch = std::make_unique<StartWatch>(programName, kWholeStart);
+  if (changed) {
+    pthread_setattr_default_np(&usual);
+    pthread_attr_destroy(&small);
+  }
+  return watch;
+}
+
 // The program's files are found beside the executable, never through the environment, the
-// command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
-// <prefix>/share/fakewipe, and <prefix>/games/fakewipe (a game's place when installed) reads
-// <prefix>/share/games/fakewipe.
-std::filesystem::path DataDirectory() {
+// command line or the current directory: <prefix>/bin/NAME (the built tree) reads
+// <prefix>/share/NAME, and <prefix>/games/NAME (a game's place when installed) reads
+// <prefix>/share/games/NAME.
+std::filesystem::path DataDirectory(const std::string& programName) {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
@@ -44,31 +73,42 @@ std::filesystem::path DataDirectory() {
   }
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
   const std::filesystem::path share = directory.parent_path() / "share";
-  return (directory.filename() == "games" ? share / "games" : share) / "fakewipe";
+  return (directory.filename() == "games" ? share / "games" : share) / programName;
 }
 
 }  // namespace
 
-Platform DesktopPlatform() {
+Platform DesktopPlatform(const std::string& programName) {
   PrepareProcess();
   // Before the first font, sound file or reply of the X server is read.
   ConfineProcess();
   Platform platform;
+  platform.programName = programName;
+  platform.startWatch = StartWatchOnSmallStack(programName);
+  platform.startWatch->Step("looking at the files the environment names");
+  for (const std::string& message : LeaveOutUnsafeNamedFiles())
+    std::cerr << programName << ": " << message << std::endl;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.textSystem->Preload();
-  platform.driveRoot = DataDirectory();
+  platform.driveRoot = DataDirectory(programName);
+  const char* display = std::getenv("DISPLAY");
+  platform.startWatch->Step(
+      "connecting to the X display \"" + std::string(display ? display : "") + "\"", kConnectLimit);
   try {
-    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock, programName);
   } catch (const NoTrueColour& e) {
     platform.windowSystemError = e.what();
-    platform.showPlainErrorBox = ShowCoreErrorBox;
+    platform.showPlainErrorBox = [programName](const std::string& message) {
+      ShowCoreErrorBox(programName, message);
+    };
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
   }
-  platform.media = std::make_unique<DesktopMediaSystem>();
+  platform.startWatch->Step("starting the sound");
+  platform.media = DesktopSound(programName);
   return platform;
 }
 
