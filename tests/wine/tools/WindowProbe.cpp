@@ -10,6 +10,9 @@
 //   fw_wine_probe session       ->  holds a hidden window titled "fw_wine_probe session" until
 //                                   killed, so that Wine's desktop process runs before the
 //                                   program under test starts, and goes on running
+//   fw_wine_probe other         ->  another program's window, "fw_wine_probe other", shown and
+//                                   in front, until killed; prints "front MS WxH TITLE" each
+//                                   time the foreground window changes (MS: GetTickCount64)
 //
 // Exits 0 with the answer, 1 when there is no such window, 2 on a wrong call.
 
@@ -139,6 +142,52 @@ int HoldSession() {
   return 0;
 }
 
+// The foreground is read both ways: Windows reports each change to a hook, and a poll every
+// millisecond or two catches what a window system that reports none does.
+class ForegroundLog {
+ public:
+  void Note(HWND window) {
+    if (window == last_) return;
+    last_ = window;
+    RECT client{};
+    if (window) GetClientRect(window, &client);
+    Print("front " + std::to_string(GetTickCount64()) + " " + std::to_string(client.right) + "x" +
+          std::to_string(client.bottom) + " " + (window ? Utf8(TextOf(window)) : "-") + "\n");
+  }
+
+ private:
+  HWND last_ = reinterpret_cast<HWND>(-1);
+};
+
+// The hook procedure has no context of its own: the one log of the process.
+ForegroundLog& TheForegroundLog() {
+  static ForegroundLog log;
+  return log;
+}
+
+void CALLBACK ForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  TheForegroundLog().Note(window);
+}
+
+int HoldOther() {
+  HWND window =
+      CreateWindowExW(0, L"STATIC", L"fw_wine_probe other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                      500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window) return 1;
+  SetForegroundWindow(window);
+  SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, ForegroundChanged, 0,
+                  0, WINEVENT_OUTOFCONTEXT);
+  for (;;) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return 0;
+      DispatchMessageW(&message);
+    }
+    TheForegroundLog().Note(GetForegroundWindow());
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -147,6 +196,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"front") == 0) return DescribeFront();
   if (argc == 2 && std::wcscmp(argv[1], L"box") == 0) return DescribeBox();
   if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return HoldSession();
-  Print("usage: fw_wine_probe window TITLE | owner TITLE | front | box | session\n");
+  if (argc == 2 && std::wcscmp(argv[1], L"other") == 0) return HoldOther();
+  Print("usage: fw_wine_probe window TITLE | owner TITLE | front | box | session | other\n");
   return 2;
 }

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "toolkit/Keys.h"
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 
@@ -90,11 +90,20 @@ void Win32Window::SetClientSize(int width, int height) {
 void Win32Window::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  // The application's task-bar entry comes before the window and goes after it.
-  if (visible_) system_.VisibilityChanged();
-  ShowWindow(hwnd_, visible_ ? SW_SHOW : SW_HIDE);
-  if (!visible_) system_.VisibilityChanged();
+  if (!visible_) {
+    // Taken off the screen at the loop's next wait, after what this round shows: were no window
+    // of ours on the screen for a moment, Windows would give the foreground to another program,
+    // and ours could not take it back.
+    system_.HideLater(*this);
+    return;
+  }
+  if (system_.KeepShown(*this)) return;  // its hide had not happened yet
+  // The application's task-bar entry comes before the window.
+  system_.VisibilityChanged();
+  ShowWindow(hwnd_, SW_SHOW);
 }
+
+void Win32Window::Withdraw() { ShowWindow(hwnd_, SW_HIDE); }
 
 void Win32Window::BringToFront() {
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

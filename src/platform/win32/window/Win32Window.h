@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/WindowSystem.h"
-#include "platform/win32/window/DibSurface.h"
 #include "platform/win32/system/Win32.h"
+#include "platform/win32/window/DibSurface.h"
+#include "toolkit/WindowSystem.h"
 
 namespace fw {
 
@@ -31,6 +31,9 @@ class Win32Window final : public WindowPeer {
   Canvas Surface() override;
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
+
+  // Takes the window off the screen: the window system's part of a hide.
+  void Withdraw();
 
   HWND Handle() const { return hwnd_; }
   bool Shown() const { return visible_; }

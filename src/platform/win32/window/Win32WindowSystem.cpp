@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32Window.h"
@@ -69,6 +70,7 @@ std::unique_ptr<WindowPeer> Win32WindowSystem::CreateWindow(const WindowParams& 
 }
 
 void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
+  Withdraw();
   if (!events_.empty()) return;
   if (!deadline) {
     wait_.For(std::nullopt);
@@ -94,6 +96,7 @@ TRect Win32WindowSystem::Screen() const {
 
 // Windows' own box draws any text in the system's fonts, so the application needs none of its own.
 bool Win32WindowSystem::ShowErrorBox(const std::string& message) {
+  Withdraw();
   MessageBoxW(nullptr, Widen(message).c_str(), L"fakewipe",
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   return true;
@@ -110,12 +113,24 @@ void Win32WindowSystem::VisibilityChanged() {
     ShowWindow(owner_, any ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
+void Win32WindowSystem::HideLater(Win32Window& window) { hiding_.push_back(&window); }
+
+bool Win32WindowSystem::KeepShown(Win32Window& window) { return std::erase(hiding_, &window) > 0; }
+
+// The windows hidden since the last wait leave the screen, and the task-bar entry with the last.
+void Win32WindowSystem::Withdraw() {
+  if (hiding_.empty()) return;
+  for (Win32Window* window : std::exchange(hiding_, {})) window->Withdraw();
+  VisibilityChanged();
+}
+
 void Win32WindowSystem::Activated(Win32Window& window) { lastActive_ = &window; }
 
 void Win32WindowSystem::Forget(Win32Window& window) {
   std::erase_if(events_, [&](const auto& queued) { return queued.first == &window; });
   std::erase(windows_, &window);
   if (lastActive_ == &window) lastActive_ = nullptr;
+  if (KeepShown(window)) VisibilityChanged();
 }
 
 LRESULT CALLBACK Win32WindowSystem::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/system/Win32.h"
+#include "platform/win32/window/MessageWait.h"
 #include "toolkit/Clock.h"
 #include "toolkit/WindowSystem.h"
-#include "platform/win32/window/MessageWait.h"
-#include "platform/win32/system/Win32.h"
 
 namespace fw {
 
@@ -35,12 +35,17 @@ class Win32WindowSystem final : public WindowSystem {
   HWND Owner() const { return owner_; }
   void Queue(Win32Window& window, const WindowEvent& event);
   void VisibilityChanged();
+  // A hide waits for the loop's next wait, so that a window shown in the same round is on the
+  // screen first; KeepShown cancels one still waiting, and says whether there was one.
+  void HideLater(Win32Window& window);
+  bool KeepShown(Win32Window& window);
   void Activated(Win32Window& window);
   void Forget(Win32Window& window);
 
  private:
   static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Withdraw();
 
   const Clock& clock_;
   HINSTANCE instance_;
@@ -48,6 +53,7 @@ class Win32WindowSystem final : public WindowSystem {
   HWND owner_ = nullptr;
   std::vector<Win32Window*> windows_;  // in the order made: the first is the main window
   Win32Window* lastActive_ = nullptr;
+  std::vector<Win32Window*> hiding_;  // hidden, still on the screen until the next wait
   std::deque<std::pair<Win32Window*, WindowEvent>> events_;
 };
 
