@@ -50,6 +50,7 @@ void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()>
 int TApplication::Run() {
   try {
     if (mainForm_) {
+      Windows().SetRound([this] { return RoundWithoutWait(); });
       mainForm_->Show();
       while (!terminated_) HandleMessage();
     }
@@ -69,6 +70,15 @@ void TApplication::HandleMessage() {
   timers_.SetNow(platform_.clock->Now());
   windows.DispatchEvents();
   if (!terminated_) timers_.FireDue();
+}
+
+// Behind the error box nothing runs; once the program is ending, nothing more fires.
+std::optional<Instant> TApplication::RoundWithoutWait() {
+  if (modal_ || terminated_) return std::nullopt;
+  timers_.SetNow(platform_.clock->Now());
+  timers_.FireDue();
+  PaintForms();
+  return timers_.NextDeadline();
 }
 
 void TApplication::PaintForms() {

@@ -72,6 +72,7 @@ class TApplication : public TComponent {
   void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
   void RunModal(TForm& form);
+  std::optional<Instant> RoundWithoutWait();
 
   Platform platform_;
   TimerQueue timers_;

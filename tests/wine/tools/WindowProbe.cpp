@@ -10,6 +10,11 @@
 //   fw_wine_probe session       ->  holds a hidden window titled "fw_wine_probe session" until
 //                                   killed, so that Wine's desktop process runs before the
 //                                   program under test starts, and goes on running
+//   fw_wine_probe post WHO MESSAGE WPARAM LPARAM
+//                               ->  posts the message (numbers, 0x... for hexadecimal) to the
+//                                   window of the title WHO, or to its owner for "owner:TITLE"
+//   fw_wine_probe loop TITLE    ->  "menu 0|1 move 0|1": whether the thread of that window is in
+//                                   one of Windows' own menu or move/size loops
 //   fw_wine_probe other         ->  another program's window, "fw_wine_probe other", shown and
 //                                   in front, until killed; prints "front MS WxH TITLE" each
 //                                   time the foreground window changes (MS: GetTickCount64)
@@ -142,6 +147,28 @@ int HoldSession() {
   return 0;
 }
 
+int Post(const std::wstring& who, const wchar_t* message, const wchar_t* wParam,
+         const wchar_t* lParam) {
+  const std::wstring ownerOf = L"owner:";
+  const bool owner = who.starts_with(ownerOf);
+  HWND window = Find((owner ? who.substr(ownerOf.size()) : who).c_str());
+  if (window && owner) window = GetWindow(window, GW_OWNER);
+  if (!window) return 1;
+  auto number = [](const wchar_t* text) { return std::wcstoul(text, nullptr, 0); };
+  return PostMessageW(window, number(message), number(wParam), number(lParam)) ? 0 : 1;
+}
+
+int DescribeLoop(const wchar_t* title) {
+  HWND window = Find(title);
+  if (!window) return 1;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return 1;
+  Print(std::string("menu ") + (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE) ? "1" : "0") +
+        " move " + (info.flags & GUI_INMOVESIZE ? "1" : "0") + "\n");
+  return 0;
+}
+
 // The foreground is read both ways: Windows reports each change to a hook, and a poll every
 // millisecond or two catches what a window system that reports none does.
 class ForegroundLog {
@@ -197,6 +224,11 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"box") == 0) return DescribeBox();
   if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return HoldSession();
   if (argc == 2 && std::wcscmp(argv[1], L"other") == 0) return HoldOther();
-  Print("usage: fw_wine_probe window TITLE | owner TITLE | front | box | session | other\n");
+  if (argc == 6 && std::wcscmp(argv[1], L"post") == 0)
+    return Post(argv[2], argv[3], argv[4], argv[5]);
+  if (argc == 3 && std::wcscmp(argv[1], L"loop") == 0) return DescribeLoop(argv[2]);
+  Print(
+      "usage: fw_wine_probe window TITLE | owner TITLE | front | box | session | other |\n"
+      "  post WHO MESSAGE WPARAM LPARAM | loop TITLE\n");
   return 2;
 }

@@ -169,6 +169,14 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) system_.Activated(*this);
       break;
+    case WM_ENTERSIZEMOVE:  // a title drag, or the window menu's Move
+    case WM_ENTERMENULOOP:
+      system_.EnteredModalLoop();
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      system_.LeftModalLoop();
+      break;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd_);
       Queue(WindowEvent::Type::MouseDown, PointOf(lParam));

@@ -1,6 +1,7 @@
 #include "platform/win32/window/Win32WindowSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -18,6 +19,10 @@ constexpr UINT kActivateLast = WM_APP + 1;
 constexpr int kOffScreen = -32000;
 // The icon of the executable's resources (fakewipe.rc).
 constexpr int kIconResource = 1;
+// The application window's timer that runs the application's rounds inside Windows' loops.
+constexpr UINT_PTR kRoundTimer = 1;
+// How soon a round runs when no timer is due, to deliver repaints.
+constexpr UINT kIdleRoundMs = 100;
 
 void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
   WNDCLASSEXW wc{};
@@ -82,7 +87,15 @@ void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
 
 void Win32WindowSystem::DispatchEvents() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+  DeliverQueued();
+}
+
+void Win32WindowSystem::DeliverQueued() {
   while (!events_.empty()) {
     auto [window, event] = events_.front();
     events_.pop_front();
@@ -126,6 +139,39 @@ void Win32WindowSystem::Withdraw() {
 
 void Win32WindowSystem::Activated(Win32Window& window) { lastActive_ = &window; }
 
+void Win32WindowSystem::EnteredModalLoop() {
+  if (modalLoops_++ == 0) SetTimer(owner_, kRoundTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void Win32WindowSystem::LeftModalLoop() {
+  if (modalLoops_ > 0 && --modalLoops_ == 0) KillTimer(owner_, kRoundTimer);
+}
+
+// A round of the application's loop from inside one of Windows' loops, then the timer set for
+// the next deadline.
+void Win32WindowSystem::RunRound() {
+  if (modalLoops_ == 0 || failure_) return;
+  std::optional<Instant> next;
+  try {
+    DeliverQueued();
+    if (round_) next = round_();
+    Withdraw();
+  } catch (...) {
+    failure_ = std::current_exception();
+    KillTimer(owner_, kRoundTimer);
+    // Ends the menu or the drag; Windows' loop then returns to ours, which throws it again.
+    EndMenu();
+    if (HWND captured = GetCapture()) SendMessageW(captured, WM_CANCELMODE, 0, 0);
+    return;
+  }
+  UINT ms = kIdleRoundMs;
+  if (next) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - clock_.Now()).count();
+    ms = static_cast<UINT>(std::clamp<long long>(left, USER_TIMER_MINIMUM, kIdleRoundMs));
+  }
+  SetTimer(owner_, kRoundTimer, ms, nullptr);
+}
+
 void Win32WindowSystem::Forget(Win32Window& window) {
   std::erase_if(events_, [&](const auto& queued) { return queued.first == &window; });
   std::erase(windows_, &window);
@@ -157,6 +203,20 @@ LRESULT Win32WindowSystem::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lP
     case kActivateLast:
       if (lastActive_ && lastActive_->Shown()) SetActiveWindow(lastActive_->Handle());
       return 0;
+    case WM_ENTERSIZEMOVE:  // the task-bar entry's window menu, and its Move
+    case WM_ENTERMENULOOP:
+      EnteredModalLoop();
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      LeftModalLoop();
+      break;
+    case WM_TIMER:
+      if (wParam == kRoundTimer) {
+        RunRound();
+        return 0;
+      }
+      break;
     default:
       break;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,7 @@ class Win32WindowSystem final : public WindowSystem {
   void DispatchEvents() override;
   TRect Screen() const override;
   bool ShowErrorBox(const std::string& message) override;
+  void SetRound(Round round) override { round_ = std::move(round); }
 
   // For the windows: their owner, their events, their lives.
   HWND Owner() const { return owner_; }
@@ -40,12 +42,18 @@ class Win32WindowSystem final : public WindowSystem {
   void HideLater(Win32Window& window);
   bool KeepShown(Win32Window& window);
   void Activated(Win32Window& window);
+  // Windows' own loops (a title drag, a window menu) hold the thread between these two; the
+  // application's rounds run from a timer of ours meanwhile.
+  void EnteredModalLoop();
+  void LeftModalLoop();
   void Forget(Win32Window& window);
 
  private:
   static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Withdraw();
+  void DeliverQueued();
+  void RunRound();
 
   const Clock& clock_;
   HINSTANCE instance_;
@@ -55,6 +63,11 @@ class Win32WindowSystem final : public WindowSystem {
   Win32Window* lastActive_ = nullptr;
   std::vector<Win32Window*> hiding_;  // hidden, still on the screen until the next wait
   std::deque<std::pair<Win32Window*, WindowEvent>> events_;
+  Round round_;
+  int modalLoops_ = 0;  // Windows' loops we are inside, nested
+  // What a round inside one of Windows' loops threw: it cannot pass through Windows' own code, so
+  // it ends the loop and is thrown again once the loop has returned.
+  std::exception_ptr failure_;
 };
 
 }  // namespace fw
