@@ -1,6 +1,6 @@
 #include "toolkit/Application.h"
 
-#include <iostream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "toolkit/ErrorBox.h"
@@ -86,7 +86,7 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  std::cerr << "fakewipe: " << error.what() << std::endl;
+  std::fprintf(stderr, "fakewipe: %s\n", error.what());
   if (!platform_.windows) {
     if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
     return;
@@ -97,7 +97,7 @@ void TApplication::ShowException(const std::exception& error) {
       RunModal(*box);
     }
   } catch (const std::exception& failure) {
-    std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
+    std::fprintf(stderr, "fakewipe: cannot show the error: %s\n", failure.what());
   }
   modal_ = nullptr;
 }

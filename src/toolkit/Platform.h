@@ -30,4 +30,8 @@ struct Platform {
 // The real desktop: windows on the X display, sound, the steady clock, files beside the program.
 Platform DesktopPlatform();
 
+// Says why the program could not even start, before there is a platform to show it on: on
+// stderr, and where a window program has no stderr to be seen (Windows), in a message box too.
+void ReportStartFailure(const std::string& message);
+
 }  // namespace fw

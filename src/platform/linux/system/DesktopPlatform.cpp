@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -63,6 +64,10 @@ Platform DesktopPlatform() {
   }
   platform.media = std::make_unique<DesktopMediaSystem>();
   return platform;
+}
+
+void ReportStartFailure(const std::string& message) {
+  std::fprintf(stderr, "fakewipe: %s\n", message.c_str());
 }
 
 }  // namespace fw

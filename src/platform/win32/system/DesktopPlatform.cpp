@@ -1,13 +1,15 @@
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/Platform.h"
-#include "sound/DesktopMediaSystem.h"
-#include "platform/win32/system/Win32.h"
-#include "platform/win32/window/Win32WindowSystem.h"
 #include "platform/win32/sound/WaveOutOutput.h"
+#include "platform/win32/system/Utf16.h"
+#include "platform/win32/system/Win32.h"
 #include "platform/win32/text/GdiTextSystem.h"
+#include "platform/win32/window/Win32WindowSystem.h"
+#include "sound/DesktopMediaSystem.h"
+#include "toolkit/Platform.h"
 
 namespace fw {
 
@@ -29,6 +31,13 @@ std::filesystem::path ProgramFolder() {
   }
 }
 
+// Windows' own box needs no window of ours: it shows what stops the program before there is any,
+// or when ours cannot be made. A window program's stderr is seen only where it was redirected.
+void ShowMessageBox(const std::string& message) {
+  MessageBoxW(nullptr, Widen(message).c_str(), L"fakewipe",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
 Platform DesktopPlatform() {
@@ -41,9 +50,15 @@ Platform DesktopPlatform() {
     platform.windows = std::make_unique<Win32WindowSystem>(*platform.clock);
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
+    platform.showPlainMessage = ShowMessageBox;
   }
   platform.media = std::make_unique<DesktopMediaSystem>(OpenWaveOut, kWaveOutLinger);
   return platform;
+}
+
+void ReportStartFailure(const std::string& message) {
+  std::fprintf(stderr, "fakewipe: %s\n", message.c_str());
+  ShowMessageBox(message);
 }
 
 }  // namespace fw
