@@ -19,6 +19,8 @@ WINE_MISBEHAVER=$6/fw_wine_misbehaver.exe
 WINE_ARGS=("${@:7}")
 source "$WINE_HERE/prefix.sh"
 
+WINE_COLOURS=()
+
 WARNING="Операционная система"
 REVEAL="Поздравления!"
 
@@ -29,6 +31,11 @@ start_wine() {
   mkdir -p "$HOME"
   wine_copy "$WINE_TEMPLATE" "$WINEPREFIX"
   E2E_AT_END+=("wine_end '$WINEPREFIX'")
+  # The desktop's colours of the test's own (NAME "R G B" pairs), before the session reads them.
+  if [ "${#WINE_COLOURS[@]}" -gt 0 ]; then
+    wine_colours "$WINEPREFIX" "${WINE_COLOURS[@]}" || die "cannot set the colours"
+    wine_end "$WINEPREFIX"
+  fi
   # Persistent until the clean-up ends it: the probe's short runs do not restart it.
   spawn "$E2E_TMP/wineserver.log" wineserver -f -p
   local end

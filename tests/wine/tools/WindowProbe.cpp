@@ -15,6 +15,7 @@
 //                                   window of the title WHO, or to its owner for "owner:TITLE"
 //   fw_wine_probe loop TITLE    ->  "menu 0|1 move 0|1": whether the thread of that window is in
 //                                   one of Windows' own menu or move/size loops
+//   fw_wine_probe colour INDEX  ->  "R G B" of that system colour (GetSysColor)
 //   fw_wine_probe other         ->  another program's window, "fw_wine_probe other", shown and
 //                                   in front, until killed; prints "front MS WxH TITLE" each
 //                                   time the foreground window changes (MS: GetTickCount64)
@@ -169,6 +170,13 @@ int DescribeLoop(const wchar_t* title) {
   return 0;
 }
 
+int DescribeColour(const wchar_t* index) {
+  const COLORREF colour = GetSysColor(static_cast<int>(std::wcstoul(index, nullptr, 10)));
+  Print(std::to_string(GetRValue(colour)) + " " + std::to_string(GetGValue(colour)) + " " +
+        std::to_string(GetBValue(colour)) + "\n");
+  return 0;
+}
+
 // The foreground is read both ways: Windows reports each change to a hook, and a poll every
 // millisecond or two catches what a window system that reports none does.
 class ForegroundLog {
@@ -227,8 +235,9 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 6 && std::wcscmp(argv[1], L"post") == 0)
     return Post(argv[2], argv[3], argv[4], argv[5]);
   if (argc == 3 && std::wcscmp(argv[1], L"loop") == 0) return DescribeLoop(argv[2]);
+  if (argc == 3 && std::wcscmp(argv[1], L"colour") == 0) return DescribeColour(argv[2]);
   Print(
       "usage: fw_wine_probe window TITLE | owner TITLE | front | box | session | other |\n"
-      "  post WHO MESSAGE WPARAM LPARAM | loop TITLE\n");
+      "  post WHO MESSAGE WPARAM LPARAM | loop TITLE | colour INDEX\n");
   return 2;
 }

@@ -154,6 +154,9 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:  // everything is painted by us, so nothing is erased first
       return 1;
+    case WM_SYSCOLORCHANGE:  // the user chose other colours: the system colours paint anew
+      Queue(WindowEvent::Type::Expose);
+      break;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(hwnd_, &paint);
