@@ -8,7 +8,7 @@ exe=$1
 objdump=$2
 # Windows' own DLLs that the program or its static runtime may use.
 allowed="advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
-  shell32.dll user32.dll uxtheme.dll version.dll winmm.dll"
+  shell32.dll user32.dll uxtheme.dll version.dll"
 failed=0
 fail() {
   echo "FAIL: $*" >&2

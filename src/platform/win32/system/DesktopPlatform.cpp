@@ -40,7 +40,19 @@ void ShowMessageBox(const std::string& message) {
 
 }  // namespace
 
+// DLLs loaded from now on come from Windows' own folder, never from the program's (Downloads,
+// where anything may lie beside it) or the current one. Windows 7 has it only with its 2011
+// loader update, so it is looked up rather than linked.
+void RestrictDllSearch() {
+  using SetDirectories = BOOL(WINAPI*)(DWORD);
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  const auto set = reinterpret_cast<SetDirectories>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+  if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 Platform DesktopPlatform() {
+  RestrictDllSearch();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.fonts = std::make_unique<GdiTextSystem>();
@@ -52,7 +64,7 @@ Platform DesktopPlatform() {
     platform.windowsError = e.what();
     platform.showPlainMessage = ShowMessageBox;
   }
-  platform.media = std::make_unique<DesktopMediaSystem>(OpenWaveOut, kWaveOutLinger);
+  platform.media = std::make_unique<DesktopMediaSystem>(WaveOutOpener(), kWaveOutLinger);
   return platform;
 }
 
