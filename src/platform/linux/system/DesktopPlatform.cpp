@@ -10,7 +10,7 @@
 #include "toolkit/Platform.h"
 #include "sound/DesktopMediaSystem.h"
 #include "platform/linux/text/FontEngine.h"
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
@@ -49,18 +49,18 @@ Platform DesktopPlatform() {
   PrepareProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.fonts = std::make_unique<FontEngine>();
+  platform.textSystem = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
-  platform.fonts->Preload();
+  platform.textSystem->Preload();
   platform.driveRoot = DataDirectory();
   try {
-    platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock);
   } catch (const NoTrueColour& e) {
-    platform.windowsError = e.what();
-    platform.showPlainMessage = ShowCoreMessage;
+    platform.windowSystemError = e.what();
+    platform.showPlainErrorBox = ShowCoreErrorBox;
   } catch (const std::runtime_error& e) {
-    platform.windowsError = e.what();
+    platform.windowSystemError = e.what();
   }
   platform.media = std::make_unique<DesktopMediaSystem>();
   return platform;

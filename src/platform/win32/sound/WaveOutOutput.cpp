@@ -32,7 +32,7 @@ bool Done(const WAVEHDR& header) {
   return (header.dwFlags & WHDR_DONE) != 0;
 }
 
-class WaveOutOutput final : public Output {
+class WaveOutOutput final : public SoundOutput {
  public:
   WaveOutOutput(const WinMmApi& api, HWAVEOUT device, HANDLE event)
       : api_(api), device_(device), event_(event) {}
@@ -129,7 +129,7 @@ class WaveOutOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> WaveOutOpener::operator()() {
+std::unique_ptr<SoundOutput> WaveOutOpener::operator()() {
   if (!loaded_) {
     api_ = WinMmApi::Load();
     loaded_ = true;

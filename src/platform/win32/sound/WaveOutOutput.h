@@ -5,16 +5,16 @@
 #include <optional>
 
 #include "platform/win32/sound/WinMmApi.h"
-#include "sound/Output.h"
+#include "sound/SoundOutput.h"
 
 namespace fw {
 
 // Opens the default sound device through waveOut, in the output's format: empty when the machine
 // has none or it cannot be opened. winmm.dll is loaded at the first call. One opener serves the
-// process (an OutputOpener): what it opens uses what it loaded, which it never unloads.
+// process (a SoundOutputOpener): what it opens uses what it loaded, which it never unloads.
 class WaveOutOpener {
  public:
-  std::unique_ptr<Output> operator()();
+  std::unique_ptr<SoundOutput> operator()();
 
  private:
   std::optional<WinMmApi> api_;

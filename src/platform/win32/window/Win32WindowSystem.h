@@ -30,7 +30,7 @@ class Win32WindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override;
-  bool ShowErrorBox(const std::string& message) override;
+  bool ShowSystemErrorBox(const std::string& message) override;
   void SetRound(Round round) override { round_ = std::move(round); }
 
   // For the windows: their owner, their events, their lives.

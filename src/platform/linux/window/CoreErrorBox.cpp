@@ -1,4 +1,4 @@
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -160,7 +160,7 @@ class CoreBox {
 
 }  // namespace
 
-void ShowCoreMessage(const std::string& message) {
+void ShowCoreErrorBox(const std::string& message) {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) return;
   CoreBox(display.get(), message).Run();
