@@ -34,7 +34,9 @@ grep -q 'Windows 7 (6\.1) and later' "$readme" || fail "the README does not say 
 mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 [ ${#dlls[@]} -gt 0 ] || fail "no imports found"
 for dll in "${dlls[@]}"; do
-  if grep -qw -- "${dll,,}" <<<"$allowed"; then echo "ok: imports $dll"; else
+  if [ "${dll,,}" == winmm.dll ]; then
+    fail "imports $dll, which Windows would look for beside the executable first"
+  elif grep -qw -- "${dll,,}" <<<"$allowed"; then echo "ok: imports $dll"; else
     fail "imports $dll, which is not one of Windows' own DLLs"; fi
 done
 [ "$failed" -eq 0 ] || exit 1
