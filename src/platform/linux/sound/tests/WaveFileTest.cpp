@@ -18,9 +18,9 @@
 #include "files/TempDir.h"
 #include "files/WavFile.h"
 #include "files/WaveBuilder.h"
-#include "toolkit/EMCIDeviceError.h"
 #include "sound/DesktopMediaSystem.h"
 #include "sound/WaveFile.h"
+#include "toolkit/EMCIDeviceError.h"
 
 namespace fw::test {
 namespace {
@@ -105,12 +105,19 @@ const std::vector<BadFile>& BadFiles() {
        "it is not a RIFF WAVE sound file"},
       {"ogg.wav", Kind::kFile, "OggS" + RandomBytes(200, 7), "it is not a RIFF WAVE sound file"},
       {"mpeg-in-wave.wav", Kind::kFile, Riff(Format(0x55) + Chunk("data", kSamples)),
-       "its sound is encoded (format 0x0055), not plain PCM"},
+       "its sound is compressed as MP3; only uncompressed sound is played"},
       {"float-in-wave.wav", Kind::kFile, Riff(Format(3, 2, 44100, 32) + Chunk("data", kSamples)),
-       "its sound is encoded (format 0x0003), not plain PCM"},
+       "its samples are 32-bit floating-point numbers; only whole-number samples of 8, 16, 24 or "
+       "32 bits are played"},
       {"extensible-float.wav", Kind::kFile,
        Riff(ExtensibleFormat(3, 2, 44100, 32) + Chunk("data", kSamples)),
-       "its sound is encoded (format 0xFFFE), not plain PCM"},
+       "its samples are 32-bit floating-point numbers; only whole-number samples of 8, 16, 24 or "
+       "32 bits are played"},
+      {"adpcm-in-extensible.wav", Kind::kFile,
+       Riff(ExtensibleFormat(2, 2, 44100, 4) + Chunk("data", kSamples)),
+       "its sound is compressed as ADPCM; only uncompressed sound is played"},
+      {"unknown-compression.wav", Kind::kFile, Riff(Format(0x1234) + Chunk("data", kSamples)),
+       "its sound is compressed; only uncompressed sound is played"},
       {"no-channels.wav", Kind::kFile, Riff(Format(1, 0) + Chunk("data", kSamples)),
        "it has no channels"},
       {"six-channels.wav", Kind::kFile, Riff(Format(1, 6) + Chunk("data", kSamples)),
@@ -139,11 +146,12 @@ const std::vector<BadFile>& BadFiles() {
       {"socket.wav", Kind::kSocket, "", "it is not a regular file"},
       {"four-minutes.wav", Kind::kFile,
        Riff(Format(1, 1, 8000, 8) + Chunk("data", std::string(8000 * 240, '\x80'))),
-       "it plays for longer than 3 minutes"},
+       "it plays for 4 minutes; a sound may play for at most 3 minutes"},
       // Valid, but 1.8 GB of samples to read and convert.
       {"ten-minutes-at-384k.wav", Kind::kFile,
        Riff(Format(1, 2, 384000, 32) + ChunkHeader("data", 384000u * 8 * 599)),
-       "it plays for longer than 3 minutes", 44 + std::uint64_t{384000} * 8 * 599},
+       "it plays for 9 minutes 59 seconds; a sound may play for at most 3 minutes",
+       44 + std::uint64_t{384000} * 8 * 599},
       {"half-a-minute-at-384k.wav", Kind::kFile,
        Riff(Format(1, 2, 384000, 32) + ChunkHeader("data", 384000u * 8 * 30)),
        "its sound data is 87 MB; a sound may have at most 64 MB",
