@@ -1,12 +1,12 @@
 #include "toolkit/Application.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/Resources.h"
-#include "toolkit/Utf8Path.h"
 
 namespace fw {
 
@@ -122,7 +122,7 @@ void TApplication::RunModal(TForm& form) {
   }
 }
 
-std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const {
+std::string TApplication::MapPath(std::string_view windowsPath) const {
   auto bad = [&](const char* why) {
     std::string message = "\"";
     message.append(windowsPath).append("\" ").append(why);
@@ -131,16 +131,18 @@ std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const 
   if (windowsPath.size() < 3 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
       windowsPath[1] != ':' || windowsPath[2] != '\\')
     throw bad("is not an absolute path on a drive");
-  std::filesystem::path path =
-      platform_.driveRoot /
-      PathFromUtf8(std::string(1, static_cast<char>(std::tolower(windowsPath[0]))));
+  // A name, not a std::filesystem::path: in the Windows build, path alone brings the standard
+  // library's whole locale machinery into the executable (half a megabyte).
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  std::string path = platform_.driveRoot;
+  path.append(1, separator).append(1, static_cast<char>(std::tolower(windowsPath[0])));
   std::string_view rest = windowsPath.substr(3);
   while (!rest.empty()) {
     size_t slash = rest.find('\\');
     std::string_view part = rest.substr(0, slash);
     if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
       throw bad("has an empty, relative or slashed part");
-    path /= PathFromUtf8(part);
+    path.append(1, separator).append(part);
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
   }
   return path;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,8 +63,9 @@ class TApplication : public TComponent {
   WindowSystem& GetWindowSystem();
   const Clock& GetClock() const { return *platform_.clock; }
   const Icon& AppIcon() const { return icon_; }
-  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root.
-  std::filesystem::path MapPath(std::string_view windowsPath) const;
+  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root: a
+  // UTF-8 name in the system's own form.
+  std::string MapPath(std::string_view windowsPath) const;
 
  private:
   void StartForm(TForm& form, std::string_view layoutName);

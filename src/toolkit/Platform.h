@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +22,9 @@ struct Platform {
   // Where there are no windows of ours but the display can still show a plain message (a screen
   // we cannot draw on): shows it and returns once it is dismissed.
   std::function<void(const std::string&)> showPlainErrorBox;
-  // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
-  std::filesystem::path driveRoot;
+  // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x. In
+  // UTF-8, as the system writes it (with its own separators).
+  std::string driveRoot;
 };
 
 // The real desktop: windows on the X display, sound, the steady clock, files beside the program.

@@ -1,18 +1,31 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/Utf8Path.h"
-#include "toolkit/Vcl.h"
+#include <filesystem>
+#include <string>
+
 #include "support/TestPlatform.h"
+#include "toolkit/Vcl.h"
 
 namespace fw {
 namespace {
+
+// The system's own separator between the parts of a name.
+std::string Joined(std::initializer_list<const char*> parts) {
+  std::string name;
+  for (const char* part : parts) {
+    if (!name.empty()) name += static_cast<char>(std::filesystem::path::preferred_separator);
+    name += part;
+  }
+  return name;
+}
 
 TEST(MapPath, PutsDriveFilesUnderTheDriveRoot) {
   test::TestPlatform parts;
   TApplication app(parts.Take());
   EXPECT_EQ(app.MapPath("D:\\My progects and video\\Program\\sounds\\floor3.wav"),
-            "/nonexistent/drives/d/My progects and video/Program/sounds/floor3.wav");
-  EXPECT_EQ(app.MapPath("c:\\x.wav"), "/nonexistent/drives/c/x.wav");
+            Joined({"/nonexistent/drives", "d", "My progects and video", "Program", "sounds",
+                    "floor3.wav"}));
+  EXPECT_EQ(app.MapPath("c:\\x.wav"), Joined({"/nonexistent/drives", "c", "x.wav"}));
   for (const char* bad : {"floor3.wav", "D:floor3.wav", "\\\\host\\share\\a.wav", "D:\\a\\..\\b",
                           "D:\\a\\\\b", "D:\\a/b.wav", ""})
     EXPECT_THROW(app.MapPath(bad), std::invalid_argument) << bad;
@@ -22,13 +35,10 @@ TEST(MapPath, PutsDriveFilesUnderTheDriveRoot) {
 TEST(MapPath, KeepsEveryCharacterOfTheRootAndTheName) {
   test::TestPlatform parts;
   Platform platform = parts.Take();
-  platform.driveRoot = PathFromUtf8("/nonexistent/Шутка 日本");
+  platform.driveRoot = "/nonexistent/Шутка 日本";
   TApplication app(std::move(platform));
-  std::filesystem::path mapped = app.MapPath("D:\\Звуки\\тревога.wav");
-  EXPECT_EQ(Utf8FromPath(mapped.filename()), "тревога.wav");
-  EXPECT_EQ(Utf8FromPath(mapped.parent_path().filename()), "Звуки");
-  EXPECT_EQ(Utf8FromPath(mapped.parent_path().parent_path().parent_path()),
-            "/nonexistent/Шутка 日本");
+  EXPECT_EQ(app.MapPath("D:\\Звуки\\тревога.wav"),
+            Joined({"/nonexistent/Шутка 日本", "d", "Звуки", "тревога.wav"}));
 }
 
 TEST(SysUtils, IntegerTextRoundTrips) {

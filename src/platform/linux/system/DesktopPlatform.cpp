@@ -53,7 +53,7 @@ Platform DesktopPlatform() {
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.textSystem->Preload();
-  platform.driveRoot = DataDirectory();
+  platform.driveRoot = DataDirectory().native();
   try {
     platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock);
   } catch (const NoTrueColour& e) {

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -18,14 +17,14 @@ namespace {
 // The program's files are found beside the executable, never through the current directory, the
 // registry or the environment: <folder>\fakewipe.exe reads <folder>\d\... The path stays wide all
 // the way, so any folder name works whatever the ANSI code page.
-std::filesystem::path ProgramFolder() {
+std::string ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n == 0) throw std::runtime_error("Cannot find the program's own location");
     if (n < path.size()) {
       path.resize(n);
-      return std::filesystem::path(path).parent_path();
+      return Narrow(std::wstring_view(path).substr(0, path.find_last_of(L"\\/")));
     }
     path.resize(path.size() * 2);
   }
