@@ -5,12 +5,12 @@
 // thread, no memory) ends the program with its message and status 1, never in std::terminate.
 int main() {
   try {
-    fw::TApplication application(fw::DesktopPlatform());
+    fw::TApplication application(fw::DesktopPlatform(kProgramName));
     return RunProgram(application);
   } catch (const std::exception& error) {
-    fw::ReportStartFailure(error.what());
+    fw::ReportStartFailure(kProgramName, error.what());
   } catch (...) {
-    fw::ReportStartFailure("An unexpected error ended the program");
+    fw::ReportStartFailure(kProgramName, "An unexpected error ended the program");
   }
   return 1;
 }

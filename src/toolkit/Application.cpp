@@ -1,19 +1,17 @@
 #include "toolkit/Application.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
+#include "toolkit/DrivePath.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Form.h"
-#include "toolkit/Resources.h"
+#include "toolkit/LayoutBinder.h"
 
 namespace fw {
 
 TApplication::TApplication(Platform platform)
-    : TComponent(nullptr),
-      platform_(std::move(platform)),
-      icon_(ReadXpm(EmbeddedResource("fakewipe.xpm"))) {
+    : TComponent(nullptr), platform_(std::move(platform)) {
   timers_.SetNow(platform_.clock->Now());
 }
 
@@ -34,9 +32,9 @@ WindowSystem& TApplication::GetWindowSystem() {
   return *platform_.windowSystem;
 }
 
-void TApplication::StartForm(TForm& form, std::string_view layoutName) {
+void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
-  form.Load(ReadLayout(EmbeddedResource(layoutName), layoutName), layoutName);
+  LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
   form.CreateHandle();
 }
 
@@ -45,6 +43,14 @@ void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()>
   forms_.push_back(&adopted);
   clearReferences_.push_back(std::move(clear));
   if (!mainForm_) mainForm_ = &adopted;
+}
+
+void TApplication::KeepOnScreen(std::initializer_list<const TForm*> forms) {
+  TRect area;
+  for (const TForm* form : forms)
+    area = area.Union(
+        TRect::FromSize(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight()));
+  GetWindowSystem().KeepOnScreen(area);
 }
 
 int TApplication::Run() {
@@ -86,7 +92,7 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ReportError(const std::exception& error) {
-  std::fprintf(stderr, "fakewipe: %s\n", error.what());
+  std::fprintf(stderr, "%s: %s\n", platform_.programName.c_str(), error.what());
   if (!platform_.windowSystem) {
     if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
     return;
@@ -97,7 +103,8 @@ void TApplication::ReportError(const std::exception& error) {
       RunModal(*box);
     }
   } catch (const std::exception& failure) {
-    std::fprintf(stderr, "fakewipe: cannot show the error: %s\n", failure.what());
+    std::fprintf(stderr, "%s: cannot show the error: %s\n", platform_.programName.c_str(),
+                 failure.what());
   }
   modal_ = nullptr;
 }
@@ -123,29 +130,7 @@ void TApplication::RunModal(TForm& form) {
 }
 
 std::string TApplication::MapPath(std::string_view windowsPath) const {
-  auto bad = [&](const char* why) {
-    std::string message = "\"";
-    message.append(windowsPath).append("\" ").append(why);
-    return std::invalid_argument(message);
-  };
-  if (windowsPath.size() < 3 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
-      windowsPath[1] != ':' || windowsPath[2] != '\\')
-    throw bad("is not an absolute path on a drive");
-  // A name, not a std::filesystem::path: in the Windows build, path alone brings the standard
-  // library's whole locale machinery into the executable (half a megabyte).
-  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
-  std::string path = platform_.driveRoot;
-  path.append(1, separator).append(1, static_cast<char>(std::tolower(windowsPath[0])));
-  std::string_view rest = windowsPath.substr(3);
-  while (!rest.empty()) {
-    size_t slash = rest.find('\\');
-    std::string_view part = rest.substr(0, slash);
-    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
-      throw bad("has an empty, relative or slashed part");
-    path.append(1, separator).append(part);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  return path;
+  return MapDrivePath(platform_.driveRoot, windowsPath);
 }
 
 }  // namespace fw

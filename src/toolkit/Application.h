@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,21 +27,25 @@ class TApplication : public TComponent {
   std::string_view ClassName() const override { return "TApplication"; }
   TApplication& Application() const override { return const_cast<TApplication&>(*this); }
 
-  // Creates a form of class T from its layout description (T::kLayout names the resource) into
-  // `reference`, which refers to it from the start of its creation. On failure the reference is
-  // cleared and the error passes on.
+  // Creates a form of class T from its layout description (T::Layout()) into `reference`, which
+  // refers to it from the start of its creation. On failure the reference is cleared and the error
+  // passes on.
   template <class T>
   void CreateForm(T*& reference) {
     auto owned = std::make_unique<T>(*this);
     reference = owned.get();
     try {
-      StartForm(*owned, T::kLayout);
+      StartForm(*owned, T::Layout());
     } catch (...) {
       reference = nullptr;
       throw;
     }
     FinishForm(std::move(owned), [&reference] { reference = nullptr; });
   }
+
+  // The forms that must be seen whole where they are: where the screen's density would scale
+  // them past its edges, the window system scales every window less.
+  void KeepOnScreen(std::initializer_list<const TForm*> forms);
 
   // Shows the main form, then dispatches events and timers until Terminate: 0. Anything thrown on
   // the way ends the run through ReportError: 1.
@@ -62,13 +68,16 @@ class TApplication : public TComponent {
   MediaSystem& Media();
   WindowSystem& GetWindowSystem();
   const Clock& GetClock() const { return *platform_.clock; }
-  const Icon& AppIcon() const { return icon_; }
+  // The icon of the forms' windows, none until the program sets one.
+  const Icon* AppIcon() const { return icon_ ? &*icon_ : nullptr; }
+  void SetIcon(Icon icon) { icon_ = std::move(icon); }
+  const std::string& ProgramName() const { return platform_.programName; }
   // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root: a
-  // UTF-8 name in the system's own form.
+  // UTF-8 name in the system's own form (see MapDrivePath).
   std::string MapPath(std::string_view windowsPath) const;
 
  private:
-  void StartForm(TForm& form, std::string_view layoutName);
+  void StartForm(TForm& form, LayoutText layout);
   // `clear` empties the form's reference once the application has destroyed the form.
   void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
@@ -77,7 +86,7 @@ class TApplication : public TComponent {
 
   Platform platform_;
   TimerQueue timers_;
-  Icon icon_;
+  std::optional<Icon> icon_;
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> clearReferences_;
   TForm* mainForm_ = nullptr;

@@ -25,13 +25,17 @@ struct Platform {
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x. In
   // UTF-8, as the system writes it (with its own separators).
   std::string driveRoot;
+  // The program's name as the desktop shows it: its window class, its sound client, the caption
+  // of its error box and the prefix of its messages.
+  std::string programName;
 };
 
-// The real desktop: windows on the X display, sound, the steady clock, files beside the program.
-Platform DesktopPlatform();
+// The real desktop for the program `programName`: windows on the X display, sound, the steady
+// clock, files beside the program.
+Platform DesktopPlatform(const std::string& programName);
 
 // Says why the program could not even start, before there is a platform to show it on: on
 // stderr, and where a window program has no stderr to be seen (Windows), in a message box too.
-void ReportStartFailure(const std::string& message);
+void ReportStartFailure(const std::string& programName, const std::string& message);
 
 }  // namespace fw

@@ -288,9 +288,11 @@ start_sway() {
     sway -c "$E2E_TMP/sway.config"
 }
 
-# start_kwin_wayland: KDE's compositor on a virtual output, with Xwayland, as wayland_session.
+# start_kwin_wayland [SCALE]: KDE's compositor on a virtual output, with Xwayland, as
+# wayland_session. With a SCALE the output has SCALE times as many pixels each way, and the
+# compositor stretches X clients by it: X still sees 1280 x 1024.
 start_kwin_wayland() {
-  local kwin=kwin_wayland
+  local kwin=kwin_wayland scale=${1:-1}
   private_session
   # It carries a file capability; where the bounding set lacks it (a container), only a copy
   # without it can run.
@@ -298,8 +300,9 @@ start_kwin_wayland() {
     cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
     kwin=$E2E_TMP/kwin_wayland
   fi
-  wayland_session kwin "$kwin" --virtual --xwayland --width 1280 --height 1024 \
-    --socket wayland-fw --exit-with-session "$E2E_TMP/session.sh"
+  wayland_session kwin "$kwin" --virtual --xwayland --width $((1280 * scale)) \
+    --height $((1024 * scale)) --scale "$scale" --socket wayland-fw \
+    --exit-with-session "$E2E_TMP/session.sh"
 }
 
 # start_x [--no-wm | --wm NAME]: an X server of its own on a free display (its screen
@@ -417,6 +420,31 @@ wait_exit() {
 }
 
 running() { kill -0 "$FW_PID" 2>/dev/null; }
+
+# close_warning WINDOW wm-delete|alt-f4 [COMMAND...]: closes the warning window WINDOW by the
+# window manager's close (WM_DELETE_WINDOW) or by Alt+F4, once COMMAND (a check that the key will
+# reach it) has run, and checks that the program ends at once with status 0, having shown only
+# the warning window (the script's $WARNING).
+close_warning() {
+  local window=$1 by=$2 closed
+  shift 2
+  case "$by" in
+    wm-delete)
+      closed=$(elapsed)
+      wmctrl -i -c "$window"
+      ;;
+    alt-f4)
+      "$@"
+      closed=$(elapsed)
+      xdotool key alt+F4
+      ;;
+    *) die "no such close: $by" ;;
+  esac
+  wait_exit 3
+  check "exit status" "$FW_STATUS" 0
+  below "exit after the close (s)" "$(awk -v a="$FW_EXIT" -v b="$closed" 'BEGIN { print a - b }')" 1
+  check "windows ever mapped" "$(mapped_titles)" "\"$WARNING\""
+}
 
 # frame ID: the top-level window (the window manager's frame, or the window itself) holding ID.
 frame() {

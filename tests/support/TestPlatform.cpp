@@ -30,9 +30,9 @@ std::unique_ptr<MediaDevice> RecordingMedia::Open(const std::string& path) {
   return std::make_unique<RecordingDevice>(name, clock_, plays);
 }
 
-TestPlatform::TestPlatform() {
+TestPlatform::TestPlatform(int dpi) {
   auto clock = std::make_unique<VirtualClock>();
-  auto windowSystem = std::make_unique<HeadlessWindowSystem>(*clock);
+  auto windowSystem = std::make_unique<HeadlessWindowSystem>(*clock, dpi);
   auto media = std::make_unique<RecordingMedia>(*clock);
   this->clock = clock.get();
   this->windowSystem = windowSystem.get();
@@ -42,6 +42,7 @@ TestPlatform::TestPlatform() {
   platform_.media = std::move(media);
   platform_.textSystem = MakeTestFonts();
   platform_.driveRoot = "/nonexistent/drives";
+  platform_.programName = "fakewipe";
 }
 
 Platform TestPlatform::Take() { return std::move(platform_); }

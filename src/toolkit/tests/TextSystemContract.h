@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/OriginalLabels.h"
 #include "toolkit/TextSystem.h"
 #include "toolkit/tests/TextCanvasTest.h"
 
 // What every text system must do the same, run against each one. A backend's test instantiates
 // both suites with its traits:
 //   struct Traits {
-//     using Engine = ...;                        // measures, draws, and tells a font's Ascent
+//     using Engine = ...;                        // the TextSystem under test
 //     // The cell heights this engine may give where a 96-dpi Windows machine gave `expected`.
 //     static int MinCellHeight(int expected);
 //     static int MaxCellHeight(int expected);
@@ -24,10 +25,6 @@
 // from within namespace fw::test, where the suites are.
 
 namespace fw::test {
-
-inline FontSpec Times(int height, bool bold, bool italic = false) {
-  return {"Times New Roman", height, bold, italic};
-}
 
 template <class Traits>
 class TextMeasure : public ::testing::Test {
@@ -39,40 +36,12 @@ TYPED_TEST_SUITE_P(TextMeasure);
 
 // The program's label sizes as a 96-dpi Windows machine laid them out.
 TYPED_TEST_P(TextMeasure, MatchesTheOriginalLabelSizes) {
-  struct Case {
-    std::string_view text;
-    FontSpec font;
-    TextExtent expected;
-  };
-  const Case cases[] = {
-      {"Внимание!", Times(27, true), {135, 31}},
-      {"До полного удаления Вашей операционной ", Times(19, true), {384, 22}},
-      {"системы осталось", Times(19, true), {158, 22}},
-      {"сек.", Times(19, true), {34, 22}},
-      {"30", {"Arial", 21, true}, {24, 24}},
-      {"Подготовка к загрузке...", Times(16, false), {159, 19}},
-      {"Загрузка системы...", Times(16, false), {130, 19}},
-      {"Удаление всех файлов и папок О/С...", Times(16, false), {252, 19}},
-      {"Не выключайте программу, иначе все сох-", Times(19, true), {374, 22}},
-      {"ранённые файлы  и  папки  на  Вашем  ком-", Times(19, true), {387, 22}},
-      {"пьютере будут удалены!", Times(19, true), {210, 22}},
-      {"Не предпринимайте лишних действий!", Times(19, true), {337, 22}},
-      {"Поздравляю!", Times(21, true), {125, 24}},
-      {"Вы клюнули на удочку программиста. Те-", Times(19, true), {371, 22}},
-      {"перь, надеюсь, Вы больше не будете откры-", Times(19, true), {384, 22}},
-      {"вать то, чего не знаете.", Times(19, true), {203, 22}},
-      {"http://www.example.org/", Times(15, true), {158, 17}},
-      {"Свои предложения, пожелания или замечания", Times(19, false), {373, 21}},
-      {"просьба отправлять на e-mail:", Times(19, false), {237, 21}},
-      {" mail@host.test", Times(19, true, true), {120, 22}},
-      {"Удачи!", Times(21, true, true), {67, 24}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text));
-    const TextExtent got = this->engine_.Measure(c.font, c.text);
-    EXPECT_EQ(got.width, c.expected.width);
-    EXPECT_GE(got.height, TypeParam::MinCellHeight(c.expected.height));
-    EXPECT_LE(got.height, TypeParam::MaxCellHeight(c.expected.height));
+  for (const OriginalLabel& label : kOriginalLabels) {
+    SCOPED_TRACE(label.text);
+    const TextExtent got = this->engine_.Measure(label.font, label.text);
+    EXPECT_EQ(got.width, label.bounds.Width());
+    EXPECT_GE(got.height, TypeParam::MinCellHeight(label.bounds.Height()));
+    EXPECT_LE(got.height, TypeParam::MaxCellHeight(label.bounds.Height()));
   }
 }
 
@@ -95,72 +64,120 @@ class TextDraw : public TextCanvasTest<typename Traits::Engine> {};
 
 TYPED_TEST_SUITE_P(TextDraw);
 
-TYPED_TEST_P(TextDraw, GlyphsLandInsideTheMeasuredCell) {
+// At every density the line is drawn at the device size inside the cell its measured extent maps
+// to, give or take a device pixel for the cell's height at that size.
+TYPED_TEST_P(TextDraw, GlyphsLandInsideTheMappedMeasuredCell) {
   const FontSpec font = Times(27, true);
   const std::string_view text = "Внимание!";
   const TextExtent extent = this->engine_.Measure(font, text);
-  this->engine_.Draw(this->canvas_, 10, 12, font, text, this->kInk);
-  const TRect ink = this->InkBounds();
-  EXPECT_FALSE(ink.Empty());
-  EXPECT_EQ(ink.Intersect(TRect::FromSize(10, 12, extent.width, extent.height)), ink);
-  EXPECT_GT(ink.Width(), extent.width * 9 / 10);  // the whole line, not a few glyphs
-  EXPECT_TRUE(this->HasExactInk());
+  for (int dpi : TestFixture::kDensities) {
+    SCOPED_TRACE(dpi);
+    this->UseDpi(dpi);
+    this->engine_.Draw(this->canvas_, 10, 12, font, text, this->kInk);
+    const TRect ink = this->InkBounds();
+    const TRect cell = this->scale_.ToDevice(TRect::FromSize(10, 12, extent.width, extent.height));
+    EXPECT_FALSE(ink.Empty());
+    EXPECT_EQ(ink.Intersect({cell.left, cell.top - 1, cell.right, cell.bottom + 1}), ink);
+    EXPECT_GT(ink.Width(), cell.Width() * 9 / 10);  // the whole line, not a few glyphs
+    // Drawn at the device size, not the layout size enlarged: not made of whole cells.
+    if (!this->scale_.IsIdentity()) {
+      EXPECT_FALSE(this->MadeOfWholeCells());
+    }
+    EXPECT_TRUE(this->HasExactInk());
+  }
+}
+
+// Each glyph where the layout's advances put it, whatever the device size's own advances: the
+// line drawn whole is the same as its halves drawn each at the other's measured end.
+TYPED_TEST_P(TextDraw, GlyphsSitAtTheLayoutAdvancesAtEveryDensity) {
+  auto& engine = this->engine_;
+  struct Case {
+    FontSpec font;
+    std::string_view head, tail;
+  };
+  const Case cases[] = {
+      {Times(19, true), "се", "к."},
+      {Times(27, true), "Вним", "ание!"},
+      {Times(16, false), "Загрузка ", "системы..."},
+  };
+  for (int dpi : TestFixture::kDensities) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(dpi) + " " + std::string(c.head));
+      this->UseDpi(dpi);
+      const std::string whole = std::string(c.head) + std::string(c.tail);
+      engine.Draw(this->canvas_, 10, 10, c.font, whole, this->kInk);
+      const std::vector<Pixel> drawn = this->pixels_;
+      this->Clear();
+      engine.Draw(this->canvas_, 10, 10, c.font, c.head, this->kInk);
+      engine.Draw(this->canvas_, 10 + engine.Measure(c.font, c.head).width, 10, c.font, c.tail,
+                  this->kInk);
+      EXPECT_TRUE(this->pixels_ == drawn);
+    }
+  }
 }
 
 TYPED_TEST_P(TextDraw, StaysInsideTheClipEvenPastTheCanvasEdges) {
   const TRect clip{30, 20, 90, 40};
-  this->canvas_.SetClip(clip);
   const FontSpec font = Times(27, true);
-  for (TPoint at : {TPoint{-40, -10}, TPoint{20, 15}, TPoint{150, 45}}) {
-    this->engine_.Draw(this->canvas_, at.x, at.y, font, "Внимание!", this->kInk);
+  for (int dpi : TestFixture::kDensities) {
+    SCOPED_TRACE(dpi);
+    this->UseDpi(dpi);
+    this->canvas_.SetClip(clip);
+    for (TPoint at : {TPoint{-40, -10}, TPoint{20, 15}, TPoint{150, 45}}) {
+      this->engine_.Draw(this->canvas_, at.x, at.y, font, "Внимание!", this->kInk);
+    }
+    const TRect ink = this->InkBounds();
+    EXPECT_FALSE(ink.Empty());
+    EXPECT_EQ(ink.Intersect(this->scale_.ToDevice(clip)), ink);
   }
-  const TRect ink = this->InkBounds();
-  EXPECT_FALSE(ink.Empty());
-  EXPECT_EQ(ink.Intersect(clip), ink);
 }
 
 TYPED_TEST_P(TextDraw, UnderlineBelowAndStrikeoutAboveTheBaselineAcrossTheWidth) {
   auto& engine = this->engine_;
-  auto& pixels = this->pixels_;
-  constexpr int kWidth = TestFixture::kWidth, kHeight = TestFixture::kHeight;
-  constexpr Pixel kPaper = TestFixture::kPaper, kInk = TestFixture::kInk;
+  constexpr Pixel kInk = TestFixture::kInk;
   struct Case {
     bool underline, strikeout;
   };
-  for (Case c : {Case{true, false}, Case{false, true}}) {
-    SCOPED_TRACE(c.underline ? "underline" : "strikeout");
-    FontSpec font = Times(19, true);
-    const std::string_view text = "сек.";
-    engine.Draw(this->canvas_, 10, 10, font, text, kInk);
-    const std::vector<Pixel> plain = pixels;
-    std::fill(pixels.begin(), pixels.end(), kPaper);
-    font.underline = c.underline;
-    font.strikeout = c.strikeout;
-    engine.Draw(this->canvas_, 10, 10, font, text, kInk);
+  for (int dpi : TestFixture::kDensities) {
+    for (Case c : {Case{true, false}, Case{false, true}}) {
+      SCOPED_TRACE(std::to_string(dpi) + (c.underline ? " underline" : " strikeout"));
+      this->UseDpi(dpi);
+      const PixelScale& scale = this->scale_;
+      const int width = this->width_;
+      FontSpec font = Times(19, true);
+      const std::string_view text = "сек.";
+      engine.Draw(this->canvas_, 10, 10, font, text, kInk);
+      const std::vector<Pixel> plain = this->pixels_;
+      this->Clear();
+      font.underline = c.underline;
+      font.strikeout = c.strikeout;
+      engine.Draw(this->canvas_, 10, 10, font, text, kInk);
 
-    const TextExtent extent = engine.Measure(font, text);
-    const int baseline = 10 + engine.Ascent(font);
-    TRect added;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
-        if (pixels[y * kWidth + x] != plain[y * kWidth + x])
-          added = added.Union({x, y, x + 1, y + 1});
-    ASSERT_FALSE(added.Empty());
-    EXPECT_EQ(added.left, 10);
-    EXPECT_EQ(added.right, 10 + extent.width);
-    if (c.underline) {
-      EXPECT_GT(added.top, baseline - 1);
-      EXPECT_LE(added.bottom, 10 + extent.height);
-    } else {
-      EXPECT_LT(added.bottom, baseline);
-      EXPECT_GT(added.top, 10);
+      const TextExtent extent = engine.Measure(font, text);
+      const TRect cell = scale.ToDevice(TRect::FromSize(10, 10, extent.width, extent.height));
+      const int baseline = cell.top + engine.Ascent(this->AtDevice(font));
+      TRect added;
+      for (int y = 0; y < this->height_; ++y)
+        for (int x = 0; x < width; ++x)
+          if (this->pixels_[y * width + x] != plain[y * width + x])
+            added = added.Union({x, y, x + 1, y + 1});
+      ASSERT_FALSE(added.Empty());
+      EXPECT_EQ(added.left, cell.left);
+      EXPECT_EQ(added.right, cell.right);
+      if (c.underline) {
+        EXPECT_GT(added.top, baseline - 1);
+        EXPECT_LE(added.bottom, cell.bottom + 1);
+      } else {
+        EXPECT_LT(added.bottom, baseline);
+        EXPECT_GT(added.top, cell.top);
+      }
+      for (int x = cell.left; x < cell.right; ++x) EXPECT_EQ(this->canvas_.At(x, added.top), kInk);
     }
-    for (int x = 10; x < 10 + extent.width; ++x) EXPECT_EQ(this->canvas_.At(x, added.top), kInk);
-    std::fill(pixels.begin(), pixels.end(), kPaper);
   }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(TextDraw, GlyphsLandInsideTheMeasuredCell,
+REGISTER_TYPED_TEST_SUITE_P(TextDraw, GlyphsLandInsideTheMappedMeasuredCell,
+                            GlyphsSitAtTheLayoutAdvancesAtEveryDensity,
                             StaysInsideTheClipEvenPastTheCanvasEdges,
                             UnderlineBelowAndStrikeoutAboveTheBaselineAcrossTheWidth);
 

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "toolkit/Platform.h"
-#include "sound/DesktopMediaSystem.h"
+#include "platform/linux/sound/DesktopSound.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
+#include "platform/linux/system/Confinement.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
@@ -20,10 +21,10 @@ namespace fw {
 namespace {
 
 // The program's files are found beside the executable, never through the environment, the
-// command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
-// <prefix>/share/fakewipe, and <prefix>/games/fakewipe (a game's place when installed) reads
-// <prefix>/share/games/fakewipe.
-std::filesystem::path DataDirectory() {
+// command line or the current directory: <prefix>/bin/NAME (the built tree) reads
+// <prefix>/share/NAME, and <prefix>/games/NAME (a game's place when installed) reads
+// <prefix>/share/games/NAME.
+std::filesystem::path DataDirectory(const std::string& programName) {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
@@ -40,34 +41,39 @@ std::filesystem::path DataDirectory() {
   }
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
   const std::filesystem::path share = directory.parent_path() / "share";
-  return (directory.filename() == "games" ? share / "games" : share) / "fakewipe";
+  return (directory.filename() == "games" ? share / "games" : share) / programName;
 }
 
 }  // namespace
 
-Platform DesktopPlatform() {
+Platform DesktopPlatform(const std::string& programName) {
   PrepareProcess();
+  // Before the first font, sound file or reply of the X server is read.
+  ConfineProcess();
   Platform platform;
+  platform.programName = programName;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.textSystem->Preload();
-  platform.driveRoot = DataDirectory().native();
+  platform.driveRoot = DataDirectory(programName).native();
   try {
-    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock, programName);
   } catch (const NoTrueColour& e) {
     platform.windowSystemError = e.what();
-    platform.showPlainErrorBox = ShowCoreErrorBox;
+    platform.showPlainErrorBox = [programName](const std::string& message) {
+      ShowCoreErrorBox(programName, message);
+    };
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
   }
-  platform.media = std::make_unique<DesktopMediaSystem>();
+  platform.media = DesktopSound(programName);
   return platform;
 }
 
-void ReportStartFailure(const std::string& message) {
-  std::fprintf(stderr, "fakewipe: %s\n", message.c_str());
+void ReportStartFailure(const std::string& programName, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
 }
 
 }  // namespace fw

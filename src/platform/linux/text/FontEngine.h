@@ -20,11 +20,10 @@ class FontEngine final : public TextSystem {
   // Loads the font configuration on a thread of its own.
   void Preload() override;
   TextExtent Measure(const FontSpec& font, std::string_view utf8) override;
+  int Ascent(const FontSpec& font) override;
   // Glyphs antialiased by their coverage.
   void Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,
             Pixel color) override;
-  // The baseline's distance from the top of a text cell.
-  int Ascent(const FontSpec& font);
 
  private:
   class Impl;

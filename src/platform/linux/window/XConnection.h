@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
-#include "toolkit/Geometry.h"
 #include "platform/linux/window/PixelFormat.h"
-
 #include "platform/linux/window/XErrors.h"
+#include "toolkit/Geometry.h"
+#include "toolkit/paint/PixelScale.h"
 
 namespace fw {
 
@@ -37,8 +38,8 @@ class NoTrueColour : public std::runtime_error {
 class XConnection {
  public:
   // Throws std::runtime_error when there is no display, NoTrueColour when its screen has no
-  // true-colour visual.
-  XConnection();
+  // true-colour visual. `programName` names the program's windows and its messages.
+  explicit XConnection(std::string programName);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
@@ -51,12 +52,24 @@ class XConnection {
   const PixelFormat& Format() const { return drawing_.format; }
   Colormap Colors() const { return colormap_; }
   const XAtoms& Atoms() const { return atoms_; }
+  const std::string& ProgramName() const { return programName_; }
 
   // The primary monitor on the root window (the first monitor when none is primary, the whole
-  // screen without RandR). Our windows' coordinates have their origin at its top-left corner.
+  // screen without RandR), in device pixels. Our windows' coordinates have their origin at its
+  // top-left corner.
   const TRect& Primary() const { return primary_; }
-  TPoint OnRoot(TPoint p) const { return {p.x + primary_.left, p.y + primary_.top}; }
-  TPoint FromRoot(TPoint p) const { return {p.x - primary_.left, p.y - primary_.top}; }
+  // The density the desktop publishes (Xft.dpi), and the scale our layout pixels are drawn at.
+  int Dpi() const { return dpi_; }
+  const PixelScale& Scale() const { return scale_; }
+  void SetScale(PixelScale scale) { scale_ = scale; }
+  // A point in our layout coordinates on the root window, and back.
+  TPoint OnRoot(TPoint p) const {
+    const TPoint d = scale_.ToDevice(p);
+    return {d.x + primary_.left, d.y + primary_.top};
+  }
+  TPoint FromRoot(TPoint p) const {
+    return scale_.ToLayout(TPoint{p.x - primary_.left, p.y - primary_.top});
+  }
 
   // Whether images may go up through MIT-SHM: the server has it and no attach has failed yet.
   bool SharedMemory() const { return sharedMemory_; }
@@ -78,6 +91,7 @@ class XConnection {
   XErrors& Errors() { return *errors_; }
 
   void Register(Window window, XWindow& peer) { windows_[window] = &peer; }
+  const std::map<Window, XWindow*>& Windows() const { return windows_; }
   void Unregister(Window window) { windows_.erase(window); }
   XWindow* Find(Window window) const;
 
@@ -92,11 +106,12 @@ class XConnection {
     int depth;
     PixelFormat format;
   };
-  static Drawing ChooseDrawing(::Display* display);
+  static Drawing ChooseDrawing(::Display* display, const std::string& programName);
 
   // Closing the display reads its last errors, which need somewhere to go: the display is
   // declared after (and so goes before) what its error handler uses, also when the constructor
   // throws.
+  const std::string programName_;  // read by the error handler until the display is closed
   std::map<Window, XWindow*> windows_;
   std::unique_ptr<XErrors> errors_;
   std::unique_ptr<::Display, Closer> display_;
@@ -106,6 +121,8 @@ class XConnection {
   Colormap colormap_;
   bool ownColormap_;
   TRect primary_;
+  int dpi_;
+  PixelScale scale_;
   XAtoms atoms_;
   bool sharedMemory_;
 };

@@ -13,7 +13,8 @@ class XConnection;
 class XWindowSystem final : public WindowSystem {
  public:
   // Throws std::runtime_error when there is no display to open, or it cannot show our pixels.
-  explicit XWindowSystem(const Clock& clock);
+  // `programName` is the class of the program's windows.
+  XWindowSystem(const Clock& clock, const std::string& programName);
   ~XWindowSystem() override;
 
   std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
@@ -21,10 +22,12 @@ class XWindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override;
+  void KeepOnScreen(const TRect& area) override;
 
  private:
   const Clock& clock_;
   std::unique_ptr<XConnection> connection_;
+  TRect kept_;  // what must fit the screen whole
 };
 
 }  // namespace fw

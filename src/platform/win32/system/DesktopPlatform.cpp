@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win32/sound/WaveOutOutput.h"
+#include "platform/win32/system/Confinement.h"
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/system/Win32.h"
 #include "platform/win32/text/GdiTextSystem.h"
@@ -15,7 +16,7 @@ namespace fw {
 namespace {
 
 // The program's files are found beside the executable, never through the current directory, the
-// registry or the environment: <folder>\fakewipe.exe reads <folder>\d\... The path stays wide all
+// registry or the environment: <folder>\NAME.exe reads <folder>\d\... The path stays wide all
 // the way, so any folder name works whatever the ANSI code page.
 std::string ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -32,12 +33,10 @@ std::string ProgramFolder() {
 
 // Windows' own box needs no window of ours: it shows what stops the program before there is any,
 // or when ours cannot be made. A window program's stderr is seen only where it was redirected.
-void ShowMessageBox(const std::string& message) {
-  MessageBoxW(nullptr, Widen(message).c_str(), L"fakewipe",
+void ShowMessageBox(const std::string& programName, const std::string& message) {
+  MessageBoxW(nullptr, Widen(message).c_str(), Widen(programName).c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
-
-}  // namespace
 
 // DLLs loaded from now on come from Windows' own folder, never from the program's (Downloads,
 // where anything may lie beside it) or the current one. Windows 7 has it only with its 2011
@@ -50,26 +49,33 @@ void RestrictDllSearch() {
   if (set) set(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-Platform DesktopPlatform() {
+}  // namespace
+
+Platform DesktopPlatform(const std::string& programName) {
   RestrictDllSearch();
+  // Before the first font, sound file or window is made.
+  ConfineProcess();
   Platform platform;
+  platform.programName = programName;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<GdiTextSystem>();
   platform.textSystem->Preload();
   platform.driveRoot = ProgramFolder();
   try {
-    platform.windowSystem = std::make_unique<Win32WindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<Win32WindowSystem>(*platform.clock, programName);
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
-    platform.showPlainErrorBox = ShowMessageBox;
+    platform.showPlainErrorBox = [programName](const std::string& message) {
+      ShowMessageBox(programName, message);
+    };
   }
   platform.media = std::make_unique<DesktopMediaSystem>(WaveOutOpener(), kWaveOutLinger);
   return platform;
 }
 
-void ReportStartFailure(const std::string& message) {
-  std::fprintf(stderr, "fakewipe: %s\n", message.c_str());
-  ShowMessageBox(message);
+void ReportStartFailure(const std::string& programName, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+  ShowMessageBox(programName, message);
 }
 
 }  // namespace fw

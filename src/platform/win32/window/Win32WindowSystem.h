@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/system/Win32.h"
+#include "platform/win32/window/Dpi.h"
 #include "platform/win32/window/MessageWait.h"
 #include "toolkit/Clock.h"
 #include "toolkit/WindowSystem.h"
@@ -19,10 +21,9 @@ class Win32Window;
 // entry's close closes the main window (the first one made).
 class Win32WindowSystem final : public WindowSystem {
  public:
-  static constexpr const wchar_t* kWindowClass = L"fakewipe.Window";
-
-  // Throws std::runtime_error when Windows refuses the window classes.
-  explicit Win32WindowSystem(const Clock& clock);
+  // Throws std::runtime_error when Windows refuses the window classes, which are named for
+  // `programName` as is the task-bar entry until the main window is made.
+  Win32WindowSystem(const Clock& clock, const std::string& programName);
   ~Win32WindowSystem() override;
 
   std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
@@ -30,11 +31,13 @@ class Win32WindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override;
+  void KeepOnScreen(const TRect& area) override;
   bool ShowSystemErrorBox(const std::string& message) override;
   void SetRound(Round round) override { round_ = std::move(round); }
 
   // For the windows: their owner, their events, their lives.
   HWND Owner() const { return owner_; }
+  const wchar_t* WindowClass() const { return windowClass_.c_str(); }
   void Queue(Win32Window& window, const WindowEvent& event);
   void VisibilityChanged();
   // A hide waits for the loop's next wait, so that a window shown in the same round is on the
@@ -47,6 +50,10 @@ class Win32WindowSystem final : public WindowSystem {
   void EnteredModalLoop();
   void LeftModalLoop();
   void Forget(Win32Window& window);
+  const Dpi& Densities() const { return dpi_; }
+  // The scale a window of that density is drawn at: the density's own, or less where what must
+  // be seen whole would not fit the primary monitor at it.
+  PixelScale ScaleAt(int dpi) const;
 
  private:
   static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,8 +63,13 @@ class Win32WindowSystem final : public WindowSystem {
   void RunRound();
 
   const Clock& clock_;
+  const std::wstring programName_;
+  const std::wstring ownerClass_;
+  const std::wstring windowClass_;
   HINSTANCE instance_;
   MessageWait wait_;
+  Dpi dpi_;
+  TRect kept_;  // what must fit the primary monitor whole
   HWND owner_ = nullptr;
   std::vector<Win32Window*> windows_;  // in the order made: the first is the main window
   Win32Window* lastActive_ = nullptr;
