@@ -55,8 +55,8 @@ Win32Window::Win32Window(Win32WindowSystem& system, const WindowParams& params,
   const RECT outer = system_.Densities().Outer(
       {0, 0, scale_.ToDevice(clientWidth_), scale_.ToDevice(clientHeight_)}, style_, exStyle_,
       dpi_);
-  hwnd_ = CreateWindowExW(exStyle_, system_.WindowClass(), Widen(params.caption).c_str(),
-                          style_, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
+  hwnd_ = CreateWindowExW(exStyle_, system_.WindowClass(), Widen(params.caption).c_str(), style_,
+                          at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
                           system_.Owner(), nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_)
     throw std::runtime_error("Cannot create a window (error " + std::to_string(GetLastError()) +
