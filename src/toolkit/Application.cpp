@@ -34,6 +34,8 @@ WindowSystem& TApplication::GetWindowSystem() {
 
 void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
+  if (platform_.startWatch)
+    platform_.startWatch->Step("building the window " + std::string(layout.file));
   LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
   form.CreateHandle();
 }
@@ -57,7 +59,10 @@ int TApplication::Run() {
   try {
     if (mainForm_) {
       GetWindowSystem().SetRound([this] { return RoundWithoutWait(); });
+      if (platform_.startWatch) platform_.startWatch->Step("showing the first window");
       mainForm_->Show();
+      PaintForms();
+      if (platform_.startWatch) platform_.startWatch->Done();
       while (!terminated_) HandleMessage();
     }
     return 0;
@@ -92,9 +97,16 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ReportError(const std::exception& error) {
+  // The message is what start-up came to: the user may read it as long as they like.
+  if (platform_.startWatch) platform_.startWatch->Done();
   std::fprintf(stderr, "%s: %s\n", platform_.programName.c_str(), error.what());
   if (!platform_.windowSystem) {
-    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
+    if (platform_.showPlainErrorBox)
+      platform_.showPlainErrorBox(error.what());
+    else if (error.what() != "Cannot show a window: " + platform_.windowSystemError)
+      // Why there is no box, when that is not the message itself.
+      std::fprintf(stderr, "%s: cannot show the error: %s\n", platform_.programName.c_str(),
+                   platform_.windowSystemError.c_str());
     return;
   }
   try {
