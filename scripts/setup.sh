@@ -6,7 +6,7 @@ set -euo pipefail
 # Building and running the program.
 packages=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
+  libfreetype-dev libfontconfig-dev libexpat1-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
   # The sound libraries' headers (the program loads the libraries when a cue plays).
   libpulse-dev libasound2-dev
 )
