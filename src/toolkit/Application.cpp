@@ -88,6 +88,8 @@ void TApplication::ShowException(const std::exception& error) {
     }
   } catch (const std::exception& failure) {
     std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
+    modal_ = nullptr;
+    if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
   }
   modal_ = nullptr;
 }

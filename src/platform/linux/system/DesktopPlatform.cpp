@@ -6,13 +6,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/Platform.h"
-#include "sound/DesktopMediaSystem.h"
+#include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreMessageBox.h"
-#include "platform/linux/system/ProcessStart.h"
-#include "platform/linux/window/XConnection.h"
 #include "platform/linux/window/XWindowSystem.h"
+#include "sound/DesktopMediaSystem.h"
+#include "toolkit/Platform.h"
+
+// Xlib's macros come with it: after our own headers.
+#include "platform/linux/window/XConnection.h"
 
 namespace fw {
 
@@ -54,10 +56,15 @@ Platform DesktopPlatform() {
   platform.fonts->Preload();
   platform.driveRoot = DataDirectory();
   try {
-    platform.windows = std::make_unique<XWindowSystem>(*platform.clock);
+    auto windows = std::make_unique<XWindowSystem>(*platform.clock);
+    // When our own box cannot be drawn (the fonts failed), the server's fonts can still say why.
+    platform.showPlainMessage = [&connection = windows->Connection()](const std::string& message) {
+      ShowCoreMessage(*connection.Display(), message);
+    };
+    platform.windows = std::move(windows);
   } catch (const NoTrueColour& e) {
     platform.windowsError = e.what();
-    platform.showPlainMessage = ShowCoreMessage;
+    platform.showPlainMessage = [](const std::string& message) { ShowCoreMessage(message); };
   } catch (const std::runtime_error& e) {
     platform.windowsError = e.what();
   }

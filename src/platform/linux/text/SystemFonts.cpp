@@ -1,11 +1,15 @@
 #include "platform/linux/text/SystemFonts.h"
 
+#include <fcntl.h>
 #include <fontconfig/fcfreetype.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <set>
@@ -108,6 +112,20 @@ bool IsFontFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFontSize;
 }
 
+// fontconfig does not say why a cache or a font would not open. Out of descriptors, every
+// directory would look empty and another family be chosen without a word: that is an error.
+// (Loading a cache takes two at once.)
+void CheckDescriptors(const std::string& dir) {
+  const int first = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = first < 0 ? errno : 0;
+  const int second = first < 0 ? -1 : open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int why = first < 0 ? error : second < 0 ? errno : 0;
+  if (second >= 0) close(second);
+  if (first >= 0) close(first);
+  if (why == EMFILE || why == ENFILE)
+    throw std::runtime_error("Cannot read the font directory " + dir + ": " + std::strerror(why));
+}
+
 }  // namespace
 
 // Left to look in the home, fontconfig also reads the user's configuration and font directories.
@@ -164,6 +182,7 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
       FcDirCacheUnload(cache);
       continue;
     }
+    CheckDescriptors(dir);
     // No valid cache: its subdirectories may have theirs; its fonts are scanned here, the way
     // fontconfig would before writing one, when they are needed.
     std::vector<std::string> files;
@@ -180,8 +199,10 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
       // Never a FIFO (open would block), a device or a huge file.
       if (!IsFontFile(file)) continue;
       SetPtr scanned(FcFontSetCreate());
-      if (!scanned || !FcFreeTypeQueryAll(Text(file), -1, nullptr, nullptr, scanned.get()))
+      if (!scanned || !FcFreeTypeQueryAll(Text(file), -1, nullptr, nullptr, scanned.get())) {
+        CheckDescriptors(dir);
         continue;
+      }
       for (int i = 0; i < scanned->nfont; ++i) {
         FcConfigSubstitute(config_.get(), scanned->fonts[i], FcMatchScan);
         keep(*scanned->fonts[i]);

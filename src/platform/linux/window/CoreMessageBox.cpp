@@ -99,6 +99,8 @@ class CoreBox {
     for (;;) {
       XEvent event;
       XNextEvent(display_, &event);
+      // On the program's own connection the other windows' events come too.
+      if (event.xany.window != window_) continue;
       switch (event.type) {
         case Expose:
           if (event.xexpose.count == 0) Draw();
@@ -163,7 +165,11 @@ class CoreBox {
 void ShowCoreMessage(const std::string& message) {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) return;
-  CoreBox(display.get(), message).Run();
+  ShowCoreMessage(*display, message);
+}
+
+void ShowCoreMessage(Display& display, const std::string& message) {
+  CoreBox(&display, message).Run();
 }
 
 }  // namespace fw

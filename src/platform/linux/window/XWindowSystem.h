@@ -22,6 +22,8 @@ class XWindowSystem final : public WindowSystem {
   void DispatchEvents() override;
   TRect Screen() const override;
 
+  XConnection& Connection() const { return *connection_; }
+
  private:
   const Clock& clock_;
   std::unique_ptr<XConnection> connection_;
