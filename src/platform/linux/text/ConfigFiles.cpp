@@ -80,18 +80,25 @@ class Walk {
  public:
   explicit Walk(FcConfig& config) : config_(config) {}
 
-  // `name` as an <include> (or, null, the main file) names it, resolved the way fontconfig does.
-  void Include(const FcChar8* name, int depth) {
-    if (depth > kMaxDepth) return;
+  // What `name` names as an <include> does (or, null, the main file), resolved the way fontconfig
+  // does; `from` is the file that includes it.
+  void Include(const FcChar8* name, bool ignoreMissing, const std::string& from, int depth) {
+    if (depth > kMaxDepth)
+      throw std::runtime_error("The font configuration includes " + from + " in a loop");
     std::unique_ptr<FcChar8, void (*)(void*)> path(FcConfigGetFilename(&config_, name), free);
-    if (!path) return;  // missing: fontconfig says so itself, or ignores it as told
+    if (!path) {
+      if (ignoreMissing) return;
+      throw std::runtime_error("Cannot find the font configuration file " +
+                               std::string(reinterpret_cast<const char*>(name)) + ", which " +
+                               from + " includes");
+    }
     const std::string file = reinterpret_cast<const char*>(path.get());
     struct stat info {};
     if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      for (const std::string& entry : ConfigFilesIn(file)) Parse(entry, depth);
+      for (const std::string& entry : ConfigFilesIn(file)) Load(entry, depth);
       return;
     }
-    Parse(file, depth);
+    Load(file, depth);
   }
 
   FontSelection Take() { return std::move(selection_); }
@@ -101,6 +108,7 @@ class Walk {
   static std::vector<std::string> ConfigFilesIn(const std::string& dir) {
     std::vector<std::string> files;
     std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(dir.c_str()), closedir);
+    if (!stream && (errno == EMFILE || errno == ENFILE)) throw Failure(dir, std::strerror(errno));
     if (!stream) return files;
     while (dirent* entry = readdir(stream.get())) {
       const std::string name = entry->d_name;
@@ -111,33 +119,65 @@ class Walk {
     return files;
   }
 
-  void Parse(const std::string& file, int depth) {
+  // Hands fontconfig the file as read here, never its name: it reads nothing itself, so a file
+  // it cannot open (out of descriptors) cannot be passed over without a word, nor a file changed
+  // between our check and its read. An <include> splits the file there, the way fontconfig
+  // takes the rules before it, then the included ones, then the rest.
+  void Load(const std::string& file, int depth) {
     const std::string bytes = ReadChecked(file);
-    // Most files hold only rules for matching: nothing here to follow or keep.
-    if (bytes.find("<include") == std::string::npos && bytes.find("font>") == std::string::npos)
+    // Most files hold only rules for matching: nothing to follow or keep.
+    if (bytes.find("<include") == std::string::npos && bytes.find("font>") == std::string::npos) {
+      Hand(file, bytes);
       return;
+    }
     std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
                                                                    XML_ParserFree);
     if (!parser) throw std::runtime_error("Out of memory reading " + file);
-    Document document{*this, {}, {}, {}, nullptr, {}, {}};
+    Document document{
+        *this, parser.get(), {}, {}, {}, nullptr, {}, std::string::npos, std::string::npos};
     XML_SetUserData(parser.get(), &document);
     XML_SetElementHandler(parser.get(), Start, End);
     XML_SetCharacterDataHandler(parser.get(), Characters);
-    // A malformed file is fontconfig's to report; what was read of it up to there is checked.
-    XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), XML_TRUE);
+    const bool parsed = XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                  XML_TRUE) == XML_STATUS_OK;
     if (document.pattern) FcPatternDestroy(document.pattern);
+    if (!parsed || document.bodyEnd == std::string::npos) {
+      Hand(file, bytes);  // malformed: fontconfig says where
+      return;
+    }
     // Followed once the parser is done: a failure must not unwind through it.
-    for (const std::string& name : document.includes) Include(Text(name), depth + 1);
+    size_t from = document.bodyStart;
+    for (const IncludeAt& include : document.includes) {
+      Hand(file, "<fontconfig>" + bytes.substr(from, include.start - from) + "</fontconfig>");
+      from = include.end;
+      if (!include.skip) Include(Text(include.name), include.ignoreMissing, file, depth + 1);
+    }
+    Hand(file, "<fontconfig>" + bytes.substr(from, document.bodyEnd - from) + "</fontconfig>");
   }
+
+  void Hand(const std::string& file, const std::string& bytes) {
+    if (!FcConfigParseAndLoadFromMemory(&config_, Text(bytes), FcTrue)) {
+      throw std::runtime_error("Cannot load the font configuration file " + file +
+                               " (see fontconfig's message)");
+    }
+  }
+
+  struct IncludeAt {
+    size_t start = 0, end = 0;  // of the element in the file
+    std::string name;
+    bool ignoreMissing = false;
+    bool skip = false;  // the user's: home is off, and fontconfig ignores those then
+  };
 
   struct Document {
     Walk& walk;
+    XML_Parser parser;
     std::vector<std::string> open;  // element names from the root
     std::string text;
-    std::string includePrefix;
-    FcPattern* pattern;   // the <pattern> being read
-    std::string element;  // the <patelt>'s property name
-    std::vector<std::string> includes;
+    std::vector<IncludeAt> includes;  // the root's own
+    FcPattern* pattern;               // the <pattern> being read
+    std::string element;              // the <patelt>'s property name
+    size_t bodyStart, bodyEnd;        // the root element's content
   };
 
   static const char* Attribute(const XML_Char** attributes, const char* name) {
@@ -150,9 +190,19 @@ class Walk {
     auto& d = *static_cast<Document*>(data);
     d.open.emplace_back(name);
     d.text.clear();
-    if (d.open.back() == "include") {
+    const size_t at = static_cast<size_t>(XML_GetCurrentByteIndex(d.parser));
+    if (d.open.size() == 1) {
+      d.bodyStart = at + static_cast<size_t>(XML_GetCurrentByteCount(d.parser));
+    } else if (d.open.back() == "include" && d.open.size() == 2) {
+      IncludeAt include;
+      include.start = at;
+      const char* ignore = Attribute(attributes, "ignore_missing");
+      include.ignoreMissing =
+          ignore && (std::strcmp(ignore, "yes") == 0 || std::strcmp(ignore, "true") == 0 ||
+                     std::strcmp(ignore, "1") == 0);
       const char* prefix = Attribute(attributes, "prefix");
-      d.includePrefix = prefix ? prefix : "";
+      include.skip = prefix && std::strcmp(prefix, "xdg") == 0;
+      d.includes.push_back(include);
     } else if (d.open.back() == "pattern" && !d.pattern) {
       d.pattern = FcPatternCreate();
     } else if (d.open.back() == "patelt") {
@@ -180,9 +230,15 @@ class Walk {
                ? ""
                : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
     const int selector = Selector(d);
-    if (element == "include") {
+    if (d.open.size() == 1) {
+      d.bodyEnd = static_cast<size_t>(XML_GetCurrentByteIndex(d.parser));
+    } else if (element == "include" && d.open.size() == 2) {
+      IncludeAt& include = d.includes.back();
+      include.end = static_cast<size_t>(XML_GetCurrentByteIndex(d.parser) +
+                                        XML_GetCurrentByteCount(d.parser));
+      include.name = text;
       // Home is off: fontconfig ignores the user's ("xdg" and "~") includes then.
-      if (d.includePrefix != "xdg" && !text.empty() && text[0] != '~') d.includes.push_back(text);
+      if (text.empty() || text[0] == '~') include.skip = true;
     } else if (selector >= 0 && element == "glob") {
       d.walk.selection_.AddGlob(text, selector == 1);
     } else if (selector >= 0 && d.pattern && !d.element.empty()) {
@@ -221,9 +277,9 @@ class Walk {
 
 }  // namespace
 
-FontSelection CheckConfigFiles(FcConfig& config) {
+FontSelection LoadConfigFiles(FcConfig& config) {
   Walk walk(config);
-  walk.Include(nullptr, 0);
+  walk.Include(nullptr, false, "the environment", 0);
   return walk.Take();
 }
 

@@ -143,9 +143,7 @@ SystemFonts::SystemFonts() {
                              (named ? named : "fonts.conf") +
                              (named ? " (named by FONTCONFIG_FILE)" : ""));
   }
-  selection_ = CheckConfigFiles(*config_);
-  if (!FcConfigParseAndLoad(config_.get(), nullptr, FcTrue))
-    throw std::runtime_error("Cannot load the font configuration (see fontconfig's message)");
+  selection_ = LoadConfigFiles(*config_);
   dirs_ = Strings(FcConfigGetFontDirs(config_.get()));
 }
 
