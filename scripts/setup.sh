@@ -26,6 +26,9 @@ if [ "${1:-}" == "--tests" ]; then
     i3-wm sway x11-xserver-utils
     # The benchmark: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.
     pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber xfonts-base
+    # A desktop's many fonts (the benchmark's second font set; a face without Cyrillic, and
+    # URW's fonts, for the fault tests).
+    fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core
     # The Windows build (scripts/windows.sh) and the 32-bit Wine its tests run it under.
     g++-mingw-w64-i686 wine wine32
   )

@@ -1,8 +1,10 @@
 #include "platform/linux/window/CoreMessageBox.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +67,10 @@ class CoreBox {
     XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title), sizeof title - 1);
+    // Whose window it is, for the window manager and anyone watching, as on our own windows.
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     char name[] = "fakewipe";
     XClassHint names{name, name};
     XSetClassHint(display, window_, &names);
