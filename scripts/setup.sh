@@ -16,7 +16,7 @@ if [ "${1:-}" == "--tests" ]; then
     # The real program under its own X server, observed from outside.
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # The benchmark's watcher and peers.
-    libxdamage-dev zenity
+    libxdamage-dev libxft-dev zenity
     # The package check.
     dpkg-dev lintian desktop-file-utils file
     # The traced fault tests, the fuzzers and LeakSanitizer.
