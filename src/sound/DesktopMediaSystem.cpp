@@ -5,7 +5,7 @@
 
 namespace fw {
 
-DesktopMediaSystem::DesktopMediaSystem(OutputOpener open, std::chrono::milliseconds linger)
+DesktopMediaSystem::DesktopMediaSystem(SoundOutputOpener open, std::chrono::milliseconds linger)
     : playback_(std::move(open), linger) {}
 
 std::unique_ptr<MediaDevice> DesktopMediaSystem::Open(const std::string& path) {

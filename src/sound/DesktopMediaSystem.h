@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/MediaSystem.h"
-#include "sound/Output.h"
 #include "sound/Playback.h"
+#include "sound/SoundOutput.h"
+#include "toolkit/MediaSystem.h"
 
 namespace fw {
 
@@ -19,7 +19,7 @@ class DesktopMediaSystem final : public MediaSystem {
   // On Linux, the desktop's outputs (DesktopOutputs); elsewhere the platform names its own.
   DesktopMediaSystem();
   // Tests choose the output and how long it stays open after a cue.
-  DesktopMediaSystem(OutputOpener open, std::chrono::milliseconds linger);
+  DesktopMediaSystem(SoundOutputOpener open, std::chrono::milliseconds linger);
 
   std::unique_ptr<MediaDevice> Open(const std::string& path) override;
 

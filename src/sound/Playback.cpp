@@ -18,7 +18,7 @@ constexpr std::chrono::milliseconds kMostEndWait{250};
 
 }  // namespace
 
-Playback::Playback(OutputOpener open, std::chrono::milliseconds linger)
+Playback::Playback(SoundOutputOpener open, std::chrono::milliseconds linger)
     : state_(std::make_shared<State>(std::move(open), linger)) {}
 
 Playback::~Playback() {
@@ -73,7 +73,7 @@ void Playback::Run(const std::shared_ptr<State>& state) {
 
 void Playback::Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts) {
   lock.unlock();
-  std::unique_ptr<Output> output = state.open();
+  std::unique_ptr<SoundOutput> output = state.open();
   lock.lock();
   if (!output) {
     // Those who came while it tried get a try of their own.
@@ -87,7 +87,7 @@ void Playback::Play(State& state, std::unique_lock<std::mutex>& lock, std::uint6
   lock.lock();
 }
 
-void Playback::Feed(State& state, Output& output, std::unique_lock<std::mutex>& lock) {
+void Playback::Feed(State& state, SoundOutput& output, std::unique_lock<std::mutex>& lock) {
   std::vector<std::int16_t> mix;
   for (;;) {
     if (state.mixer.Idle() && !state.wake.wait_for(lock, state.linger, [&] {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "sound/Mixer.h"
-#include "sound/Output.h"
+#include "sound/SoundOutput.h"
 
 namespace fw {
 
@@ -20,7 +20,7 @@ namespace fw {
 // (a server that stopped answering, a cookie that blocks) is left to end with the process.
 class Playback {
  public:
-  Playback(OutputOpener open, std::chrono::milliseconds linger);
+  Playback(SoundOutputOpener open, std::chrono::milliseconds linger);
   ~Playback();
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;
@@ -32,10 +32,10 @@ class Playback {
  private:
   // What the thread uses: shared with it, since it may outlive the rest of us.
   struct State {
-    State(OutputOpener open, std::chrono::milliseconds linger)
+    State(SoundOutputOpener open, std::chrono::milliseconds linger)
         : open(std::move(open)), linger(linger) {}
 
-    const OutputOpener open;
+    const SoundOutputOpener open;
     const std::chrono::milliseconds linger;
     std::mutex mutex;
     std::condition_variable wake;
@@ -48,7 +48,7 @@ class Playback {
   // Opens the output and feeds it until the sounds and the linger after them are over; with no
   // output, the sounds among the mixer's first `starts` go unheard.
   static void Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts);
-  static void Feed(State& state, Output& output, std::unique_lock<std::mutex>& lock);
+  static void Feed(State& state, SoundOutput& output, std::unique_lock<std::mutex>& lock);
 
   const std::shared_ptr<State> state_;
   std::thread thread_;  // started by the first sound

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sound/File.h"
+#include "sound/SoundFile.h"
 
 namespace fw {
 namespace {
@@ -40,7 +40,7 @@ std::string_view FourCc(const std::uint8_t* bytes) {
 }
 
 // The "fmt " chunk's body, checked to be one we play.
-PcmFormat ParseFormat(const File& file, const std::vector<std::uint8_t>& body) {
+PcmFormat ParseFormat(const SoundFile& file, const std::vector<std::uint8_t>& body) {
   if (body.size() < 16) file.Fail("its format (\"fmt \" chunk) is too short");
   const std::uint16_t tag = static_cast<std::uint16_t>(Little(&body[0], 2));
   bool pcm = tag == kPcm;
@@ -85,7 +85,7 @@ EMCIDeviceError CannotOpen(const std::string& path, const std::string& reason) {
 
 namespace {
 
-DecodedWave Decode(const File& file) {
+DecodedWave Decode(const SoundFile& file) {
   const std::uint64_t size = file.Size();
   if (size == 0) file.Fail("the file is empty");
   const std::vector<std::uint8_t> riff = file.Read(0, 12);
@@ -144,7 +144,7 @@ DecodedWave Decode(const File& file) {
 }  // namespace
 
 DecodedWave ReadWave(const std::string& path) {
-  const File file(path);
+  const SoundFile file(path);
   try {
     return Decode(file);
   } catch (const std::bad_alloc&) {

@@ -28,10 +28,10 @@ MediaSystem& TApplication::Media() {
   return *platform_.media;
 }
 
-WindowSystem& TApplication::Windows() {
-  if (!platform_.windows)
-    throw std::runtime_error("Cannot show a window: " + platform_.windowsError);
-  return *platform_.windows;
+WindowSystem& TApplication::GetWindowSystem() {
+  if (!platform_.windowSystem)
+    throw std::runtime_error("Cannot show a window: " + platform_.windowSystemError);
+  return *platform_.windowSystem;
 }
 
 void TApplication::StartForm(TForm& form, std::string_view layoutName) {
@@ -55,19 +55,19 @@ int TApplication::Run() {
     }
     return 0;
   } catch (const std::exception& error) {
-    ShowException(error);
+    ReportError(error);
   } catch (...) {
-    ShowException(std::runtime_error("An unexpected error ended the program"));
+    ReportError(std::runtime_error("An unexpected error ended the program"));
   }
   return 1;
 }
 
 void TApplication::HandleMessage() {
   PaintForms();
-  WindowSystem& windows = Windows();
-  windows.WaitForEvents(timers_.NextDeadline());
+  WindowSystem& windowSystem = GetWindowSystem();
+  windowSystem.WaitForEvents(timers_.NextDeadline());
   timers_.SetNow(platform_.clock->Now());
-  windows.DispatchEvents();
+  windowSystem.DispatchEvents();
   if (!terminated_) timers_.FireDue();
 }
 
@@ -75,21 +75,21 @@ void TApplication::PaintForms() {
   for (TForm* form : forms_) form->PaintInvalid();
 }
 
-void TApplication::ShowException(const std::exception& error) {
+void TApplication::ReportError(const std::exception& error) {
   std::cerr << "fakewipe: " << error.what() << std::endl;
-  if (!platform_.windows) {
-    if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
+  if (!platform_.windowSystem) {
+    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
     return;
   }
   try {
-    if (!platform_.windows->ShowErrorBox(error.what())) {
+    if (!platform_.windowSystem->ShowSystemErrorBox(error.what())) {
       std::unique_ptr<TForm> box = MakeErrorBox(*this, error.what());
       RunModal(*box);
     }
   } catch (const std::exception& failure) {
     std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
     modal_ = nullptr;
-    if (platform_.showPlainMessage) platform_.showPlainMessage(error.what());
+    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
   }
   modal_ = nullptr;
 }
@@ -109,8 +109,8 @@ void TApplication::RunModal(TForm& form) {
       }
     }
     form.PaintInvalid();
-    platform_.windows->WaitForEvents(std::nullopt);
-    platform_.windows->DispatchEvents();
+    platform_.windowSystem->WaitForEvents(std::nullopt);
+    platform_.windowSystem->DispatchEvents();
   }
 }
 

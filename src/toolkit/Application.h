@@ -11,7 +11,7 @@
 #include "toolkit/Icon.h"
 #include "toolkit/Platform.h"
 #include "toolkit/TimerQueue.h"
-#include "toolkit/layout/LayoutDescription.h"
+#include "toolkit/layout/LayoutReader.h"
 
 namespace fw {
 
@@ -42,7 +42,7 @@ class TApplication : public TComponent {
   }
 
   // Shows the main form, then dispatches events and timers until Terminate: 0. Anything thrown on
-  // the way ends the run through ShowException: 1.
+  // the way ends the run through ReportError: 1.
   int Run();
   // One turn of the loop: wait for the next event or deadline, dispatch, repaint.
   void HandleMessage();
@@ -53,14 +53,14 @@ class TApplication : public TComponent {
   // Reports an error that ends the program: on stderr, and in a box until the user dismisses it.
   // Behind the box nothing of the program runs: no timer fires, other forms take no input and
   // only repaint what is exposed of them.
-  void ShowException(const std::exception& error);
+  void ReportError(const std::exception& error);
   // The form that alone takes input while it is shown (the error box), if any.
   const TForm* ModalForm() const { return modal_; }
 
   TimerQueue& Timers() { return timers_; }
-  TextSystem& Fonts() { return *platform_.fonts; }
+  TextSystem& GetTextSystem() { return *platform_.textSystem; }
   MediaSystem& Media();
-  WindowSystem& Windows();
+  WindowSystem& GetWindowSystem();
   const Clock& GetClock() const { return *platform_.clock; }
   const Icon& AppIcon() const { return icon_; }
   // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root.

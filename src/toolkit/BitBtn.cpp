@@ -2,8 +2,8 @@
 
 #include "toolkit/Form.h"
 #include "toolkit/Keys.h"
+#include "toolkit/paint/Bevels.h"
 #include "toolkit/paint/Canvas.h"
-#include "toolkit/paint/Frames.h"
 
 namespace fw {
 
@@ -42,7 +42,7 @@ void TBitBtn::KeyUp(int key) {
   Click();
 }
 
-void TBitBtn::Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
+void TBitBtn::Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const {
   TRect area = TRect::FromSize(origin.x, origin.y, Width(), Height());
   canvas.FillRect(area, ColorToPixel(clBtnFace));
   TRect face = area;
@@ -64,11 +64,11 @@ void TBitBtn::Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
   } else {
     DrawRaisedEdge(canvas, face);
   }
-  TextExtent text = fonts.Measure(Font().Spec(), Caption());
+  TextExtent text = textSystem.Measure(Font().Spec(), Caption());
   int shift = down_ ? 1 : 0;
   int x = area.left + (area.Width() - text.width) / 2 + shift;
   int y = area.top + (area.Height() - text.height) / 2 + shift;
-  fonts.Draw(canvas, x, y, Font().Spec(), Caption(), ColorToPixel(Font().Color()));
+  textSystem.Draw(canvas, x, y, Font().Spec(), Caption(), ColorToPixel(Font().Color()));
   if (Focused())
     DrawFocusRect(canvas, {face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
 }

@@ -16,7 +16,7 @@ class TBitBtn : public TControl {
   bool Down() const { return down_; }
   void SetCancel(bool cancel) { cancel_ = cancel; }
 
-  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
 
   void MouseDown(TPoint p) override;
   void MouseUp(TPoint p, bool inside) override;

@@ -11,13 +11,13 @@ namespace fw {
 
 void TContainer::RemoveControl(TControl& control) { std::erase(controls_, &control); }
 
-void TContainer::PaintControls(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
+void TContainer::PaintControls(Canvas& canvas, TextSystem& textSystem, TPoint origin) const {
   for (const TControl* c : controls_) {
     if (!c->Visible()) continue;
     TRect area = c->BoundsRect().Offset(origin.x, origin.y);
     if (area.Intersect(canvas.Clip()).Empty()) continue;
     TRect saved = canvas.IntersectClip(area);
-    c->Paint(canvas, fonts, {area.left, area.top});
+    c->Paint(canvas, textSystem, {area.left, area.top});
     canvas.SetClip(saved);
   }
 }

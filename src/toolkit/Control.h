@@ -25,7 +25,7 @@ class TContainer {
   ~TContainer() = default;
   // Paints the visible children that meet the canvas clip; `origin` is this container's client
   // top-left on the canvas.
-  void PaintControls(Canvas& canvas, TextSystem& fonts, TPoint origin) const;
+  void PaintControls(Canvas& canvas, TextSystem& textSystem, TPoint origin) const;
   // The topmost visible child under p (in this container's client coordinates), searched deeply.
   TControl* ControlAt(TPoint p) const;
 
@@ -83,7 +83,7 @@ class TControl : public TComponent {
   void Loaded() override;
 
   // Painting, with (origin) the top-left of this control on the canvas.
-  virtual void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const = 0;
+  virtual void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const = 0;
   virtual TContainer* AsContainer() { return nullptr; }
   const TContainer* AsContainer() const { return const_cast<TControl*>(this)->AsContainer(); }
 

@@ -19,11 +19,13 @@ void UseBoxFont(TFont& font) {
 }
 
 // Breaks the message into lines no wider than the box allows, at spaces where it can.
-std::vector<std::string> WrapLines(TextSystem& fonts, const FontSpec& font,
+std::vector<std::string> WrapLines(TextSystem& textSystem, const FontSpec& font,
                                    const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
-  auto fits = [&](const std::string& s) { return fonts.Measure(font, s).width <= kMaxTextWidth; };
+  auto fits = [&](const std::string& s) {
+    return textSystem.Measure(font, s).width <= kMaxTextWidth;
+  };
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find_first_of(" \n", pos);
@@ -57,7 +59,8 @@ std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string
 
   int y = kMargin;
   int width = 0;
-  for (const std::string& text : WrapLines(application.Fonts(), box->Font().Spec(), message)) {
+  for (const std::string& text :
+       WrapLines(application.GetTextSystem(), box->Font().Spec(), message)) {
     TLabel& line = box->Adopt(std::make_unique<TLabel>(*box));
     UseBoxFont(line.Font());
     line.SetCaption(text);
@@ -80,7 +83,7 @@ std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string
 
   box->SetClientWidth(clientWidth);
   box->SetClientHeight(ok.Top() + ok.Height() + kMargin);
-  TRect screen = application.Windows().Screen();
+  TRect screen = application.GetWindowSystem().Screen();
   box->SetLeft(screen.left + (screen.Width() - clientWidth) / 2);
   box->SetTop(screen.top + (screen.Height() - box->ClientHeight()) / 2);
   box->CreateHandle();

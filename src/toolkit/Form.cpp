@@ -163,7 +163,7 @@ void TForm::CreateHandle() {
   if (peer_) return;
   WindowParams params{caption_,      borderStyle_,           left_, top_, clientWidth_,
                       clientHeight_, &application_.AppIcon()};
-  peer_ = application_.Windows().CreateWindow(params, *this);
+  peer_ = application_.GetWindowSystem().CreateWindow(params, *this);
   if (visible_) peer_->SetVisible(true);
 }
 
@@ -187,7 +187,7 @@ void TForm::InvalidateRect(const TRect& rect) {
 void TForm::PaintArea(Canvas& canvas, const TRect& area) const {
   TRect saved = canvas.IntersectClip(area);
   canvas.FillRect(area, ColorToPixel(color_));
-  PaintControls(canvas, application_.Fonts(), {0, 0});
+  PaintControls(canvas, application_.GetTextSystem(), {0, 0});
   canvas.SetClip(saved);
 }
 

@@ -10,7 +10,7 @@ class TGroupBox : public TControl, public TContainer {
   using TControl::TControl;
   std::string_view ClassName() const override { return "TGroupBox"; }
 
-  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
   TContainer* AsContainer() override { return this; }
 
  protected:
@@ -18,7 +18,7 @@ class TGroupBox : public TControl, public TContainer {
   void TextChanged() override;
 
  private:
-  TRect CaptionRect(TextSystem& fonts) const;
+  TRect CaptionRect(TextSystem& textSystem) const;
 };
 
 }  // namespace fw

@@ -18,13 +18,14 @@ void TLabel::TextChanged() {
   if (Loading()) return;
   Invalidate();
   if (autoSize_) {
-    TextExtent extent = Application().Fonts().Measure(Font().Spec(), Caption());
+    TextExtent extent = Application().GetTextSystem().Measure(Font().Spec(), Caption());
     SetBounds(Left(), Top(), extent.width, extent.height);
   }
 }
 
-void TLabel::Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const {
-  fonts.Draw(canvas, origin.x, origin.y, Font().Spec(), Caption(), ColorToPixel(Font().Color()));
+void TLabel::Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const {
+  textSystem.Draw(canvas, origin.x, origin.y, Font().Spec(), Caption(),
+                  ColorToPixel(Font().Color()));
 }
 
 }  // namespace fw

@@ -13,7 +13,7 @@ class TLabel : public TControl {
 
   void SetAutoSize(bool autoSize);
 
-  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
 
  protected:
   void TextChanged() override;

@@ -13,17 +13,17 @@
 namespace fw {
 
 // What an application runs on. Any part may be missing where the machine has none (no display:
-// `windows` is empty, and `windowsError` says why).
+// `windowSystem` is empty, and `windowSystemError` says why).
 struct Platform {
   std::unique_ptr<Clock> clock;
-  std::unique_ptr<TextSystem> fonts;
+  std::unique_ptr<TextSystem> textSystem;
   std::unique_ptr<MediaSystem> media;
-  std::unique_ptr<WindowSystem> windows;
-  std::string windowsError;
+  std::unique_ptr<WindowSystem> windowSystem;
+  std::string windowSystemError;
   // Where there are no windows of ours, or our error box cannot be drawn, but the display can
   // still show a plain message (a screen we cannot draw on, text that failed): shows it and
   // returns once it is dismissed.
-  std::function<void(const std::string&)> showPlainMessage;
+  std::function<void(const std::string&)> showPlainErrorBox;
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
   std::filesystem::path driveRoot;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/paint/Bevels.h"
 #include "toolkit/paint/Canvas.h"
-#include "toolkit/paint/Frames.h"
 
 namespace fw {
 

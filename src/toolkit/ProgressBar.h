@@ -17,7 +17,7 @@ class TProgressBar : public TControl {
   void SetMax(int max);
   void SetPosition(int position);
 
-  void Paint(Canvas& canvas, TextSystem& fonts, TPoint origin) const override;
+  void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
 
  private:
   int min_ = 0;

@@ -74,7 +74,7 @@ class WindowSystem {
   virtual TRect Screen() const = 0;
   // Shows the window system's own error box with the message and returns once the user has
   // dismissed it; false where there is none fit for any text, and the application builds its own.
-  virtual bool ShowErrorBox(const std::string& /*message*/) { return false; }
+  virtual bool ShowSystemErrorBox(const std::string& /*message*/) { return false; }
 };
 
 }  // namespace fw

@@ -21,7 +21,7 @@ int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm
   try {
     CreateProgramForms(application, created);
   } catch (const std::exception& error) {
-    application.ShowException(error);
+    application.ReportError(error);
     return 1;
   }
   return application.Run();

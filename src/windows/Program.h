@@ -12,5 +12,5 @@ void CreateProgramForms(fw::TApplication& application,
                         const std::function<void(fw::TForm&)>& created = {});
 
 // The whole program on an application: creates its windows and runs the show. A failure to start
-// is reported (see TApplication::ShowException) and makes the exit status 1.
+// is reported (see TApplication::ReportError) and makes the exit status 1.
 int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm&)>& created = {});

@@ -57,12 +57,12 @@ TEST(ErrorPolicy, AFailureInTheRunEndsTheProgramWithItsMessageAndNothingRunsBehi
       position = TitleOS->Progress->Position();
     });
     show.At(31, [&] {
-      HeadlessWindow* front = show.parts.windows->Stacking().front();
+      HeadlessWindow* front = show.parts.windowSystem->Stacking().front();
       boxCaption = front->Params().caption;
       boxUp = front->Mapped();
       EXPECT_EQ(TitleOS->time->Caption(), count);
       EXPECT_EQ(TitleOS->Progress->Position(), position);
-      show.parts.windows->Post(*front, {WindowEvent::Type::Close, {}});
+      show.parts.windowSystem->Post(*front, {WindowEvent::Type::Close, {}});
     });
 
     testing::internal::CaptureStderr();
@@ -74,7 +74,7 @@ TEST(ErrorPolicy, AFailureInTheRunEndsTheProgramWithItsMessageAndNothingRunsBehi
     EXPECT_TRUE(boxUp);
     EXPECT_EQ(boxCaption, "fakewipe");
     EXPECT_TRUE(show.Cues().empty());
-    for (const auto& [window, mapped] : show.parts.windows->MapHistory())
+    for (const auto& [window, mapped] : show.parts.windowSystem->MapHistory())
       EXPECT_NE(window, &show.WindowOf(*Black)) << "the dark window came up behind the box";
   }
 }
@@ -84,7 +84,7 @@ void FailTheCount() {
   TitleOS->Timer2->OnTimer = [](TObject*) { throw std::runtime_error("Cannot count down"); };
 }
 
-HeadlessWindow& Front(Show& show) { return *show.parts.windows->Stacking().front(); }
+HeadlessWindow& Front(Show& show) { return *show.parts.windowSystem->Stacking().front(); }
 
 // The box goes the ways every desktop's message box goes: its close, OK by Enter or Space, and
 // Escape; the program then ends with 1.
@@ -109,12 +109,12 @@ TEST(ErrorPolicy, TheBoxGoesByItsCloseEnterSpaceOrEscape) {
     bool stayed = false;
     show.At(2, [&] {
       caption = Front(show).Params().caption;
-      for (const WindowEvent& event : way.events) show.parts.windows->Post(Front(show), event);
+      for (const WindowEvent& event : way.events) show.parts.windowSystem->Post(Front(show), event);
     });
     // Only a box that stayed is still there to see this.
     show.At(3, [&] {
       stayed = true;
-      show.parts.windows->Post(Front(show), {Type::Close, {}});
+      show.parts.windowSystem->Post(Front(show), {Type::Close, {}});
     });
     testing::internal::CaptureStderr();
     EXPECT_EQ(show.app->Run(), 1);
@@ -139,7 +139,7 @@ TEST(ErrorPolicy, TheWindowsBehindTheBoxRepaintWhatIsExposed) {
   });
   show.At(3, [&] {
     after = warning.Presents();
-    show.parts.windows->Post(Front(show), {WindowEvent::Type::Close, {}});
+    show.parts.windowSystem->Post(Front(show), {WindowEvent::Type::Close, {}});
   });
   testing::internal::CaptureStderr();
   EXPECT_EQ(show.app->Run(), 1);
@@ -161,7 +161,7 @@ TEST(ErrorPolicy, TheBoxStaysWhenTheWindowsBehindItCannotBePainted) {
   show.At(2, [&] { show.Post(*TitleOS, {WindowEvent::Type::Expose, {}}); });
   show.At(3, [&] {
     front = Front(show).Params().caption;
-    show.parts.windows->Post(Front(show), {WindowEvent::Type::Close, {}});
+    show.parts.windowSystem->Post(Front(show), {WindowEvent::Type::Close, {}});
   });
   testing::internal::CaptureStderr();
   EXPECT_EQ(show.app->Run(), 1);

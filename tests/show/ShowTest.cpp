@@ -39,8 +39,8 @@ TEST(Show, StartsWithTheWarningWindowAloneAtItsStartPosition) {
             (TRect::FromSize(318, 214, 413, 272)));
   EXPECT_EQ(reveal.caption, "Поздравления!");
   // The warning window is never seen at its layout position: it is first mapped already moved.
-  ASSERT_FALSE(show.parts.windows->MapHistory().empty());
-  EXPECT_EQ(show.parts.windows->MapHistory()[0].first, &show.WindowOf(*TitleOS));
+  ASSERT_FALSE(show.parts.windowSystem->MapHistory().empty());
+  EXPECT_EQ(show.parts.windowSystem->MapHistory()[0].first, &show.WindowOf(*TitleOS));
 }
 
 struct Stage {
@@ -118,7 +118,7 @@ TEST(Show, ClosingTheWarningWindowEndsTheProgramBeforeAnythingElseIsShown) {
   EXPECT_TRUE(show.app->Terminated());
   EXPECT_EQ(TitleOS->time->Caption(), "18");
   EXPECT_TRUE(show.Cues().empty());
-  for (const auto& [window, mapped] : show.parts.windows->MapHistory())
+  for (const auto& [window, mapped] : show.parts.windowSystem->MapHistory())
     EXPECT_EQ(window, &show.WindowOf(*TitleOS));
 }
 
@@ -144,7 +144,7 @@ TEST(Show, MissingSoundFileStopsStartUpBeforeAnyWindow) {
     EXPECT_EQ(TitleOS, nullptr);
     EXPECT_EQ(Black, nullptr);
     EXPECT_EQ(TitlePelk, nullptr);
-    EXPECT_TRUE(show.parts.windows->MapHistory().empty());
+    EXPECT_TRUE(show.parts.windowSystem->MapHistory().empty());
     // The players after the failing one are never opened.
     const Cues all{"floor3.wav", "expmedium2.wav", "50x50.wav"};
     Cues before(all.begin(), std::find(all.begin(), all.end(), missing));
@@ -164,12 +164,12 @@ TEST(Show, RunToLeavesNothingBehindWhenTheProgramEndsFirst) {
   EXPECT_TRUE(show.app->Terminated());
   bool boxUp = false;
   show.At(12, [&] {
-    HeadlessWindow& box = *show.parts.windows->Stacking().front();
+    HeadlessWindow& box = *show.parts.windowSystem->Stacking().front();
     boxUp = box.Params().caption == "fakewipe";
-    show.parts.windows->Post(box, {WindowEvent::Type::Close, {}});
+    show.parts.windowSystem->Post(box, {WindowEvent::Type::Close, {}});
   });
   testing::internal::CaptureStderr();
-  show.app->ShowException(std::runtime_error("Cannot go on"));
+  show.app->ReportError(std::runtime_error("Cannot go on"));
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(boxUp);
 }

@@ -32,19 +32,19 @@ void Show::RunTo(double seconds) {
   // The mark stays in the script when the program ends first, and a later loop may get to it:
   // it owns what it sets.
   auto reached = std::make_shared<bool>(false);
-  parts.windows->At(At(seconds), [reached] { *reached = true; });
+  parts.windowSystem->At(At(seconds), [reached] { *reached = true; });
   while (!*reached && !app->Terminated()) app->HandleMessage();
 }
 
 void Show::At(double seconds, std::function<void()> action) {
-  parts.windows->At(At(seconds), std::move(action));
+  parts.windowSystem->At(At(seconds), std::move(action));
 }
 
 HeadlessWindow& Show::WindowOf(const TForm& form) const {
   return *static_cast<HeadlessWindow*>(form.Peer());
 }
 
-void Show::Post(TForm& form, WindowEvent event) { parts.windows->Post(WindowOf(form), event); }
+void Show::Post(TForm& form, WindowEvent event) { parts.windowSystem->Post(WindowOf(form), event); }
 
 void Show::Click(TForm& form, TControl& control) {
   TPoint o = control.OriginOnForm();
@@ -55,7 +55,7 @@ void Show::Click(TForm& form, TControl& control) {
 
 std::vector<TForm*> Show::MappedForms() const {
   std::vector<TForm*> forms;
-  for (HeadlessWindow* w : parts.windows->Stacking())
+  for (HeadlessWindow* w : parts.windowSystem->Stacking())
     for (TForm* f :
          {static_cast<TForm*>(TitleOS), static_cast<TForm*>(Black), static_cast<TForm*>(TitlePelk)})
       if (f && f->Peer() == w) forms.push_back(f);

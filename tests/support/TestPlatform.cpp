@@ -32,15 +32,15 @@ std::unique_ptr<MediaDevice> RecordingMedia::Open(const std::string& path) {
 
 TestPlatform::TestPlatform() {
   auto clock = std::make_unique<VirtualClock>();
-  auto windows = std::make_unique<HeadlessWindowSystem>(*clock);
+  auto windowSystem = std::make_unique<HeadlessWindowSystem>(*clock);
   auto media = std::make_unique<RecordingMedia>(*clock);
   this->clock = clock.get();
-  this->windows = windows.get();
+  this->windowSystem = windowSystem.get();
   this->media = media.get();
   platform_.clock = std::move(clock);
-  platform_.windows = std::move(windows);
+  platform_.windowSystem = std::move(windowSystem);
   platform_.media = std::move(media);
-  platform_.fonts = MakeTestFonts();
+  platform_.textSystem = MakeTestFonts();
   platform_.driveRoot = "/nonexistent/drives";
 }
 

@@ -36,7 +36,7 @@ struct TestPlatform {
   Platform Take();
 
   VirtualClock* clock;
-  HeadlessWindowSystem* windows;
+  HeadlessWindowSystem* windowSystem;
   RecordingMedia* media;
 
  private:

@@ -25,8 +25,8 @@ using Samples = std::vector<std::int16_t>;
 class Device {
  public:
   // An opener whose outputs report here; an output for each call while `available` says so.
-  OutputOpener Opener() {
-    return [this]() -> std::unique_ptr<Output> {
+  SoundOutputOpener Opener() {
+    return [this]() -> std::unique_ptr<SoundOutput> {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return !holdOpening; });
       ++attempts_;
@@ -60,7 +60,7 @@ class Device {
   Samples written_;
 
  private:
-  class Fake final : public Output {
+  class Fake final : public SoundOutput {
    public:
     explicit Fake(Device& device) : device_(device) {}
     ~Fake() override {
@@ -201,11 +201,11 @@ TEST(Playback, AnOutputThatFailsSilencesItsCueAndTheNextCueOpensAnother) {
 // silences the cue it was for, and the next cue plays.
 TEST(Playback, AnExceptionOnTheThreadSilencesItsCueAndTheNextCuePlays) {
   Device device;
-  const OutputOpener opener = device.Opener();
+  const SoundOutputOpener opener = device.Opener();
   bool thrown = false;  // only on the thread
   Playback playback(
-      [&]() -> std::unique_ptr<Output> {
-        std::unique_ptr<Output> output = opener();
+      [&]() -> std::unique_ptr<SoundOutput> {
+        std::unique_ptr<SoundOutput> output = opener();
         if (!std::exchange(thrown, true)) throw std::filesystem::filesystem_error("walk", {});
         return output;
       },
@@ -226,7 +226,7 @@ TEST(Playback, GoingAwayDoesNotWaitForAnOutputThatNeverAnswers) {
     std::condition_variable changed;
     bool entered = false, open = false, closed = false;
   };
-  class Stuck final : public Output {
+  class Stuck final : public SoundOutput {
    public:
     explicit Stuck(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
     ~Stuck() override {
@@ -248,7 +248,7 @@ TEST(Playback, GoingAwayDoesNotWaitForAnOutputThatNeverAnswers) {
   };
   const auto gate = std::make_shared<Gate>();
   auto playback = std::make_unique<Playback>(
-      [gate]() -> std::unique_ptr<Output> { return std::make_unique<Stuck>(gate); }, 0ms);
+      [gate]() -> std::unique_ptr<SoundOutput> { return std::make_unique<Stuck>(gate); }, 0ms);
   playback->Start(&kAlarm, Ramp(100, 1));
   {
     std::unique_lock lock(gate->mutex);

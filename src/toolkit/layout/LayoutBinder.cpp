@@ -9,7 +9,7 @@
 #include "toolkit/MediaPlayer.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/Timer.h"
-#include "toolkit/layout/LayoutDescription.h"
+#include "toolkit/layout/LayoutReader.h"
 #include "toolkit/layout/PropertyValue.h"
 
 namespace fw {

@@ -1,7 +1,7 @@
+#include "toolkit/layout/LayoutReader.h"
+
 #include <cctype>
 #include <charconv>
-
-#include "toolkit/layout/LayoutDescription.h"
 
 namespace fw {
 

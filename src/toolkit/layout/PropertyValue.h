@@ -7,7 +7,7 @@
 
 #include "toolkit/Colors.h"
 #include "toolkit/Events.h"
-#include "toolkit/layout/LayoutDescription.h"
+#include "toolkit/layout/LayoutReader.h"
 
 namespace fw {
 

@@ -3,10 +3,10 @@
 //
 //   fw_e2e_core_box
 
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 
 int main() {
-  fw::ShowCoreMessage(
+  fw::ShowCoreErrorBox(
       "Cannot show a window: the screen of the X display has 8-bit colour and no true-colour "
       "visual; fakewipe needs a true-colour screen (16, 24 or 30 bits, for instance)");
   return 0;

@@ -8,10 +8,10 @@ void Ignore(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 std::optional<AlsaApi> AlsaApi::Load() {
-  std::optional<Library> library = Library::Load("libasound.so.2");
+  std::optional<SharedLibrary> library = SharedLibrary::Load("libasound.so.2");
   if (!library) return std::nullopt;
   AlsaApi api{std::move(*library)};
-  const Library& l = api.library;
+  const SharedLibrary& l = api.library;
   decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
   if (!l.Find(setErrorHandler, "snd_lib_error_set_handler") ||
       !l.Find(api.card_next, "snd_card_next") || !l.Find(api.pcm_open, "snd_pcm_open") ||

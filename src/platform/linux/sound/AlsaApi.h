@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/linux/sound/Library.h"
+#include "platform/linux/sound/SharedLibrary.h"
 
 namespace fw {
 
@@ -15,7 +15,7 @@ struct AlsaApi {
   // Empty when ALSA's library is not installed.
   static std::optional<AlsaApi> Load();
 
-  Library library;
+  SharedLibrary library;
   decltype(&snd_card_next) card_next = nullptr;
   decltype(&snd_pcm_open) pcm_open = nullptr;
   decltype(&snd_pcm_set_params) pcm_set_params = nullptr;

@@ -20,7 +20,7 @@ bool AlsaOutput::HaveCard(const AlsaApi& api) {
   return api.card_next(&card) == 0 && card >= 0;
 }
 
-std::unique_ptr<Output> AlsaOutput::Open(const AlsaApi& api, const char* device) {
+std::unique_ptr<SoundOutput> AlsaOutput::Open(const AlsaApi& api, const char* device) {
   auto output = std::make_unique<AlsaOutput>(api, Unopened{});
   // Without blocking: a device another program holds is busy, not waited for, and a full one
   // makes a write come back short instead of waiting without limit.

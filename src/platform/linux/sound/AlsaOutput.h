@@ -3,19 +3,19 @@
 #include <memory>
 
 #include "platform/linux/sound/AlsaApi.h"
-#include "sound/Output.h"
+#include "sound/SoundOutput.h"
 
 namespace fw {
 
 // A playback stream on an ALSA device; the library converts to the device's own format.
-class AlsaOutput final : public Output {
+class AlsaOutput final : public SoundOutput {
  public:
   // Whether the machine has a sound card at all. Without one the default device can only fail,
   // and opening it first loads ALSA's whole configuration, hooks and all (one of them asks
   // libpulse to look for a server, which sets up a runtime directory to look in).
   static bool HaveCard(const AlsaApi& api);
   // Opens `device` ("default" for the user's choice); empty when that fails.
-  static std::unique_ptr<Output> Open(const AlsaApi& api, const char* device);
+  static std::unique_ptr<SoundOutput> Open(const AlsaApi& api, const char* device);
 
  private:
   struct Unopened {

@@ -6,7 +6,7 @@
 
 namespace fw {
 
-std::unique_ptr<Output> DesktopOutputs::Open() {
+std::unique_ptr<SoundOutput> DesktopOutputs::Open() {
   if (const std::optional<std::string> servers = PulseServers()) {
     if (!pulseLoaded_) {
       pulse_ = PulseApi::Load();

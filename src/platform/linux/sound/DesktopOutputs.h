@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/linux/sound/AlsaApi.h"
-#include "sound/Output.h"
 #include "platform/linux/sound/PulseApi.h"
+#include "sound/SoundOutput.h"
 
 namespace fw {
 
@@ -14,7 +14,7 @@ namespace fw {
 // has a sound card, else none. Each library is loaded the first time it is needed.
 class DesktopOutputs {
  public:
-  std::unique_ptr<Output> Open();
+  std::unique_ptr<SoundOutput> Open();
 
  private:
   std::optional<PulseApi> pulse_;

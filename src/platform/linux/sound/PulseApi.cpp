@@ -3,10 +3,10 @@
 namespace fw {
 
 std::optional<PulseApi> PulseApi::Load() {
-  std::optional<Library> library = Library::Load("libpulse.so.0");
+  std::optional<SharedLibrary> library = SharedLibrary::Load("libpulse.so.0");
   if (!library) return std::nullopt;
   PulseApi api{std::move(*library)};
-  const Library& l = api.library;
+  const SharedLibrary& l = api.library;
   const bool found =
       l.Find(api.mainloop_new, "pa_mainloop_new") &&
       l.Find(api.mainloop_free, "pa_mainloop_free") &&

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/linux/sound/Library.h"
+#include "platform/linux/sound/SharedLibrary.h"
 
 namespace fw {
 
@@ -13,7 +13,7 @@ struct PulseApi {
   // Empty when libpulse is not installed.
   static std::optional<PulseApi> Load();
 
-  Library library;
+  SharedLibrary library;
   decltype(&pa_mainloop_new) mainloop_new = nullptr;
   decltype(&pa_mainloop_free) mainloop_free = nullptr;
   decltype(&pa_mainloop_get_api) mainloop_get_api = nullptr;

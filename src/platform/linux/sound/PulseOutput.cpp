@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "sound/DecodedWave.h"
 #include "platform/linux/sound/PulseCookie.h"
 #include "platform/linux/sound/PulseServer.h"
+#include "sound/DecodedWave.h"
 
 namespace fw {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::uint32_t kRequestBytes = kBufferBytes / 2;
 
 }  // namespace
 
-std::unique_ptr<Output> PulseOutput::Open(const PulseApi& api, const std::string& servers) {
+std::unique_ptr<SoundOutput> PulseOutput::Open(const PulseApi& api, const std::string& servers) {
   auto output = std::make_unique<PulseOutput>(api, Unconnected{});
   if (!output->Connect(servers)) return nullptr;
   return output;

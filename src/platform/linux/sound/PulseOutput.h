@@ -3,19 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "sound/Output.h"
 #include "platform/linux/sound/PulseApi.h"
 #include "platform/linux/sound/PulseCookie.h"
+#include "sound/SoundOutput.h"
 
 namespace fw {
 
 // A playback stream of its own on a PulseAudio server, over its own connection. Every wait is
 // bounded, so that a server that stops answering counts as one that failed.
-class PulseOutput final : public Output {
+class PulseOutput final : public SoundOutput {
  public:
   // Connects to the first of `servers` that answers (an empty list: libpulse's own search) and
   // opens a stream on its default sink; empty when that fails. It never starts a server.
-  static std::unique_ptr<Output> Open(const PulseApi& api, const std::string& servers);
+  static std::unique_ptr<SoundOutput> Open(const PulseApi& api, const std::string& servers);
 
  private:
   struct Unconnected {

@@ -8,7 +8,7 @@
 
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 #include "platform/linux/window/XWindowSystem.h"
 #include "sound/DesktopMediaSystem.h"
 #include "toolkit/Platform.h"
@@ -50,23 +50,23 @@ Platform DesktopPlatform() {
   PrepareProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.fonts = std::make_unique<FontEngine>();
+  platform.textSystem = std::make_unique<FontEngine>();
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
-  platform.fonts->Preload();
+  platform.textSystem->Preload();
   platform.driveRoot = DataDirectory();
   try {
     auto windows = std::make_unique<XWindowSystem>(*platform.clock);
     // When our own box cannot be drawn (the fonts failed), the server's fonts can still say why.
-    platform.showPlainMessage = [&connection = windows->Connection()](const std::string& message) {
-      ShowCoreMessage(*connection.Display(), message);
+    platform.showPlainErrorBox = [&connection = windows->Connection()](const std::string& message) {
+      ShowCoreErrorBox(*connection.Display(), message);
     };
-    platform.windows = std::move(windows);
+    platform.windowSystem = std::move(windows);
   } catch (const NoTrueColour& e) {
-    platform.windowsError = e.what();
-    platform.showPlainMessage = [](const std::string& message) { ShowCoreMessage(message); };
+    platform.windowSystemError = e.what();
+    platform.showPlainErrorBox = [](const std::string& message) { ShowCoreErrorBox(message); };
   } catch (const std::runtime_error& e) {
-    platform.windowsError = e.what();
+    platform.windowSystemError = e.what();
   }
   platform.media = std::make_unique<DesktopMediaSystem>();
   return platform;

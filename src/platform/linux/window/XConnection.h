@@ -24,7 +24,7 @@ struct XAtoms {
 };
 
 // The display opened, but its screen offers no true colour to draw our windows in; a message
-// can still be shown there with the server's own means (ShowCoreMessage).
+// can still be shown there with the server's own means (ShowCoreErrorBox).
 class NoTrueColour : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

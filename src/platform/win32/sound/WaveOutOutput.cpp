@@ -35,7 +35,7 @@ bool Done(const WAVEHDR& header) {
   return (header.dwFlags & WHDR_DONE) != 0;
 }
 
-class WaveOutOutput final : public Output {
+class WaveOutOutput final : public SoundOutput {
  public:
   WaveOutOutput(HWAVEOUT device, HANDLE event) : device_(device), event_(event) {}
 
@@ -130,7 +130,7 @@ class WaveOutOutput final : public Output {
 
 }  // namespace
 
-std::unique_ptr<Output> OpenWaveOut() {
+std::unique_ptr<SoundOutput> OpenWaveOut() {
   if (waveOutGetNumDevs() == 0) return nullptr;
   const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!event) return nullptr;

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <memory>
 
-#include "sound/Output.h"
+#include "sound/SoundOutput.h"
 
 namespace fw {
 
 // The default sound device through waveOut, in the output's format: empty when the machine has
-// none or it cannot be opened. Usable as an OutputOpener.
-std::unique_ptr<Output> OpenWaveOut();
+// none or it cannot be opened. Usable as a SoundOutputOpener.
+std::unique_ptr<SoundOutput> OpenWaveOut();
 
 // How long the device stays open after a cue: longer than what is queued in it and the system's
 // mixer after the last block (a closing device drops that), short enough that it is closed long

@@ -34,13 +34,13 @@ std::filesystem::path ProgramFolder() {
 Platform DesktopPlatform() {
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.fonts = std::make_unique<GdiTextSystem>();
-  platform.fonts->Preload();
+  platform.textSystem = std::make_unique<GdiTextSystem>();
+  platform.textSystem->Preload();
   platform.driveRoot = ProgramFolder();
   try {
-    platform.windows = std::make_unique<Win32WindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<Win32WindowSystem>(*platform.clock);
   } catch (const std::runtime_error& e) {
-    platform.windowsError = e.what();
+    platform.windowSystemError = e.what();
   }
   platform.media = std::make_unique<DesktopMediaSystem>(OpenWaveOut, kWaveOutLinger);
   return platform;

@@ -93,7 +93,7 @@ TRect Win32WindowSystem::Screen() const {
 }
 
 // Windows' own box draws any text in the system's fonts, so the application needs none of its own.
-bool Win32WindowSystem::ShowErrorBox(const std::string& message) {
+bool Win32WindowSystem::ShowSystemErrorBox(const std::string& message) {
   MessageBoxW(nullptr, Widen(message).c_str(), L"fakewipe",
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   return true;

@@ -29,7 +29,7 @@ class Win32WindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override;
-  bool ShowErrorBox(const std::string& message) override;
+  bool ShowSystemErrorBox(const std::string& message) override;
 
   // For the windows: their owner, their events, their lives.
   HWND Owner() const { return owner_; }

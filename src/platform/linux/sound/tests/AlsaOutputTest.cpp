@@ -60,7 +60,7 @@ TEST_F(AlsaDevice, EverySampleWrittenReachesTheDevice) {
   std::vector<std::int16_t> sound(2 * kOutputRate);
   for (std::size_t i = 0; i < sound.size(); ++i) sound[i] = static_cast<std::int16_t>(i * 7);
   {
-    std::unique_ptr<Output> output = AlsaOutput::Open(*api_, "default");
+    std::unique_ptr<SoundOutput> output = AlsaOutput::Open(*api_, "default");
     ASSERT_TRUE(output);
     std::span<const std::int16_t> left(sound);
     while (!left.empty()) {
@@ -84,7 +84,7 @@ TEST_F(AlsaDevice, GoingAwayDoesNotWaitForADeviceThatBlocks) {
   Configure(pipe);
   const auto api = std::make_shared<AlsaApi>(std::move(*api_));
   auto playback = std::make_unique<Playback>(
-      [api]() -> std::unique_ptr<Output> { return AlsaOutput::Open(*api, "default"); }, 0ms);
+      [api]() -> std::unique_ptr<SoundOutput> { return AlsaOutput::Open(*api, "default"); }, 0ms);
   const int cue = 0;
   playback->Start(&cue, std::make_shared<const std::vector<std::int16_t>>(44100, 1000));
   auto gone = std::async(std::launch::async, [&] { playback.reset(); });

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/sound/WaveOutOutput.h"
 #include "sound/DesktopMediaSystem.h"
 #include "sound/WaveFile.h"
-#include "platform/win32/sound/WaveOutOutput.h"
 
 namespace {
 
@@ -36,9 +36,11 @@ void Say(const std::string& what) {
 }
 
 // The device, told of as it opens and closes.
-class Watched final : public fw::Output {
+class Watched final : public fw::SoundOutput {
  public:
-  explicit Watched(std::unique_ptr<fw::Output> output) : output_(std::move(output)) { Say("open"); }
+  explicit Watched(std::unique_ptr<fw::SoundOutput> output) : output_(std::move(output)) {
+    Say("open");
+  }
   ~Watched() override {
     output_.reset();
     Say("closed");
@@ -47,7 +49,7 @@ class Watched final : public fw::Output {
   bool Write(std::span<const std::int16_t> samples) override { return output_->Write(samples); }
 
  private:
-  std::unique_ptr<fw::Output> output_;
+  std::unique_ptr<fw::SoundOutput> output_;
 };
 
 struct Cue {
@@ -72,12 +74,12 @@ int main(int argc, char** argv) {
     }
     fw::DesktopMediaSystem media(
         [] {
-          std::unique_ptr<fw::Output> output = fw::OpenWaveOut();
+          std::unique_ptr<fw::SoundOutput> output = fw::OpenWaveOut();
           if (!output) {
             Say("no device");
             return output;
           }
-          return std::unique_ptr<fw::Output>(std::make_unique<Watched>(std::move(output)));
+          return std::unique_ptr<fw::SoundOutput>(std::make_unique<Watched>(std::move(output)));
         },
         fw::kWaveOutLinger);
     std::vector<std::unique_ptr<fw::MediaDevice>> devices;

@@ -10,9 +10,9 @@ namespace fw {
 // Shows `message` in a small box drawn with the X server's own fonts and colours, for a screen
 // on which our windows cannot be drawn, and returns once the user has dismissed it (OK, Enter,
 // Space, Escape or the window manager's close). Nothing when there is no display to show it on.
-void ShowCoreMessage(const std::string& message);
+void ShowCoreErrorBox(const std::string& message);
 // The same on a connection already open: where our windows are up but our text cannot be drawn
 // (a second connection may be one descriptor more than the process has left).
-void ShowCoreMessage(Display& display, const std::string& message);
+void ShowCoreErrorBox(Display& display, const std::string& message);
 
 }  // namespace fw

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "sound/File.h"
 #include "platform/win32/system/Utf16.h"
+#include "sound/SoundFile.h"
 
 namespace fw {
 namespace {
@@ -45,7 +45,7 @@ std::string Reason(DWORD error) {
 
 }  // namespace
 
-File::File(const std::string& path) : path_(path) {
+SoundFile::SoundFile(const std::string& path) : path_(path) {
   const std::wstring wide = Widen(path);
   if (wide.empty()) throw CannotOpen(path, "no such file");
   // Others may read it as we do. Backup semantics open a directory too, so that we can say so.
@@ -73,9 +73,9 @@ File::File(const std::string& path) : path_(path) {
   size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
 
-File::~File() { CloseHandle(Handle(handle_)); }
+SoundFile::~SoundFile() { CloseHandle(Handle(handle_)); }
 
-std::size_t File::ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
+std::size_t SoundFile::ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
   auto* bytes = static_cast<std::uint8_t*>(into);
   std::size_t got = 0;
   while (got < count) {

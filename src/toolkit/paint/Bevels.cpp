@@ -1,4 +1,4 @@
-#include "toolkit/paint/Frames.h"
+#include "toolkit/paint/Bevels.h"
 
 #include "toolkit/Colors.h"
 

@@ -9,9 +9,9 @@
 namespace fw {
 
 // An open sound output that takes the output's format (see DecodedWave.h).
-class Output {
+class SoundOutput {
  public:
-  virtual ~Output() = default;
+  virtual ~SoundOutput() = default;
   // Waits until the output takes more and returns how many frames it takes now; 0 once it has
   // failed (a server gone, a device unplugged) or stopped answering.
   virtual std::size_t Ready() = 0;
@@ -20,6 +20,6 @@ class Output {
 };
 
 // Opens the output sounds go to now; empty when there is none.
-using OutputOpener = std::function<std::unique_ptr<Output>()>;
+using SoundOutputOpener = std::function<std::unique_ptr<SoundOutput>()>;
 
 }  // namespace fw

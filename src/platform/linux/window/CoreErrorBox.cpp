@@ -1,4 +1,4 @@
-#include "platform/linux/window/CoreMessageBox.h"
+#include "platform/linux/window/CoreErrorBox.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -168,13 +168,13 @@ class CoreBox {
 
 }  // namespace
 
-void ShowCoreMessage(const std::string& message) {
+void ShowCoreErrorBox(const std::string& message) {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) return;
-  ShowCoreMessage(*display, message);
+  ShowCoreErrorBox(*display, message);
 }
 
-void ShowCoreMessage(Display& display, const std::string& message) {
+void ShowCoreErrorBox(Display& display, const std::string& message) {
   CoreBox(&display, message).Run();
 }
 

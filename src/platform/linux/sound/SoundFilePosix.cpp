@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "sound/File.h"
+#include "sound/SoundFile.h"
 
 namespace fw {
 namespace {
@@ -36,7 +36,7 @@ std::string WhatItIs(const struct stat& status) {
 // would let a writer waiting on it go on). Opened without blocking all the same, in case a pipe
 // has taken the file's place since; closed again before any refusal, since no destructor runs
 // for a constructor that throws.
-File::File(const std::string& path) : path_(path) {
+SoundFile::SoundFile(const std::string& path) : path_(path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) throw CannotOpen(path, Reason(errno));
   if (!S_ISREG(status.st_mode)) throw CannotOpen(path, WhatItIs(status));
@@ -52,9 +52,9 @@ File::File(const std::string& path) : path_(path) {
   size_ = static_cast<std::uint64_t>(status.st_size);
 }
 
-File::~File() { close(static_cast<int>(handle_)); }
+SoundFile::~SoundFile() { close(static_cast<int>(handle_)); }
 
-std::size_t File::ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
+std::size_t SoundFile::ReadInto(std::uint64_t offset, void* into, std::size_t count) const {
   auto* bytes = static_cast<std::uint8_t*>(into);
   std::size_t got = 0;
   while (got < count) {

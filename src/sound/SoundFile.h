@@ -11,12 +11,12 @@ namespace fw {
 
 // A sound file, opened for reading; what it is not (missing, unreadable, a directory, a device),
 // said as the reason it cannot be opened. One implementation per operating system.
-class File {
+class SoundFile {
  public:
-  explicit File(const std::string& path);
-  ~File();
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
+  explicit SoundFile(const std::string& path);
+  ~SoundFile();
+  SoundFile(const SoundFile&) = delete;
+  SoundFile& operator=(const SoundFile&) = delete;
 
   std::uint64_t Size() const { return size_; }
 
