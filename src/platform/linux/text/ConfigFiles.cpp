@@ -126,7 +126,8 @@ class Walk {
   void Load(const std::string& file, int depth) {
     const std::string bytes = ReadChecked(file);
     // Most files hold only rules for matching: nothing to follow or keep.
-    if (bytes.find("<include") == std::string::npos && bytes.find("font>") == std::string::npos) {
+    if (bytes.find("<include") == std::string::npos &&
+        bytes.find("<selectfont") == std::string::npos) {
       Hand(file, bytes);
       return;
     }
