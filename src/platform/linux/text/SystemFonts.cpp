@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/text/ConfigFiles.h"
@@ -38,11 +39,13 @@ std::vector<std::string> Strings(FcStrList* list) {
   return out;
 }
 
-// Family names as fontconfig compares them: without case or blanks.
+// Family names as fontconfig compares them: without case (of ASCII letters) or blanks.
+char Fold(FcChar8 c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
 std::string Folded(const FcChar8* name) {
   std::string out;
   for (const FcChar8* c = name; *c; ++c)
-    if (*c != ' ') out.push_back(static_cast<char>(std::tolower(*c)));
+    if (*c != ' ') out.push_back(Fold(*c));
   return out;
 }
 
@@ -51,7 +54,7 @@ bool IsFolded(const FcChar8* name, const std::string& folded) {
   size_t i = 0;
   for (const FcChar8* c = name; *c; ++c) {
     if (*c == ' ') continue;
-    if (i == folded.size() || static_cast<char>(std::tolower(*c)) != folded[i]) return false;
+    if (i == folded.size() || Fold(*c) != folded[i]) return false;
     ++i;
   }
   return i == folded.size();
@@ -145,12 +148,58 @@ SystemFonts::SystemFonts() {
   }
   selection_ = LoadConfigFiles(*config_);
   dirs_ = Strings(FcConfigGetFontDirs(config_.get()));
+  Index();
 }
 
 SystemFonts::~SystemFonts() = default;
 
 // Every configured directory and, below it, every subdirectory, in fontconfig's own order (each
-// level before the next), so that among equally good fonts the same one wins.
+// level before the next), so that among equally good fonts the same one wins; for each with a
+// valid cache, the families it holds. One pass over the caches, on the loading thread: a lookup
+// then opens only the caches that hold its families.
+void SystemFonts::Index() {
+  std::deque<std::string> pending(dirs_.begin(), dirs_.end());
+  std::set<std::string> seen;
+  for (; !pending.empty(); pending.pop_front()) {
+    Directory dir{pending.front(), false, {}};
+    if (!seen.insert(dir.path).second || !selection_.AcceptsFile(dir.path)) continue;
+    if (FcCache* cache = FcDirCacheLoad(Text(dir.path), config_.get(), nullptr)) {
+      dir.cached = true;
+      if (FcFontSet* cached = FcCacheCopySet(cache)) {
+        // Most names recur (a family's every style, its names in other languages): each is
+        // kept once, folded into one buffer first.
+        std::unordered_set<std::string> families;
+        std::string folded;
+        FcChar8* family = nullptr;
+        for (int i = 0; i < cached->nfont; ++i) {
+          for (int k = 0;
+               FcPatternGetString(cached->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+            folded.clear();
+            for (const FcChar8* c = family; *c; ++c) {
+              if (*c != ' ') folded.push_back(Fold(*c));
+            }
+            families.insert(folded);
+          }
+        }
+        FcFontSetDestroy(cached);
+        dir.families.assign(families.begin(), families.end());
+        std::sort(dir.families.begin(), dir.families.end());
+      }
+      for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
+        pending.push_back(String(FcCacheSubdir(cache, i)));
+      FcDirCacheUnload(cache);
+    } else {
+      CheckDescriptors(dir.path);
+      // No valid cache: its subdirectories may have theirs.
+      std::error_code error;
+      std::filesystem::directory_iterator it(dir.path, error), end;
+      for (; !error && it != end; it.increment(error))
+        if (it->is_directory(error)) pending.push_back(it->path().string());
+    }
+    directories_.push_back(std::move(dir));
+  }
+}
+
 SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& families,
                                          bool scanUncached) const {
   SetPtr found(FcFontSetCreate());
@@ -165,40 +214,39 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
     if (FcPattern* copy = Detached(font); copy && !FcFontSetAdd(found.get(), copy))
       FcPatternDestroy(copy);
   };
-  std::deque<std::string> pending(dirs_.begin(), dirs_.end());
-  std::set<std::string> seen;
-  for (; !pending.empty(); pending.pop_front()) {
-    const std::string dir = pending.front();
-    if (!seen.insert(dir).second || !selection_.AcceptsFile(dir)) continue;
-    if (FcCache* cache = FcDirCacheLoad(Text(dir), config_.get(), nullptr)) {
-      if (FcFontSet* cached = FcCacheCopySet(cache)) {
-        for (int i = 0; i < cached->nfont; ++i) keep(*cached->fonts[i]);
-        FcFontSetDestroy(cached);
+  auto holds = [&](const Directory& dir) {
+    return families.empty() ||
+           std::any_of(families.begin(), families.end(), [&](const std::string& family) {
+             return std::binary_search(dir.families.begin(), dir.families.end(), family);
+           });
+  };
+  for (const Directory& dir : directories_) {
+    if (dir.cached) {
+      if (!holds(dir)) continue;
+      if (FcCache* cache = FcDirCacheLoad(Text(dir.path), config_.get(), nullptr)) {
+        if (FcFontSet* cached = FcCacheCopySet(cache)) {
+          for (int i = 0; i < cached->nfont; ++i) keep(*cached->fonts[i]);
+          FcFontSetDestroy(cached);
+        }
+        FcDirCacheUnload(cache);
+        continue;
       }
-      for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
-        pending.push_back(String(FcCacheSubdir(cache, i)));
-      FcDirCacheUnload(cache);
-      continue;
+      CheckDescriptors(dir.path);  // changed since: scanned like any directory without a cache
     }
-    CheckDescriptors(dir);
-    // No valid cache: its subdirectories may have theirs; its fonts are scanned here, the way
-    // fontconfig would before writing one, when they are needed.
+    // Its fonts are scanned here, the way fontconfig would before writing a cache, when needed.
+    if (!scanUncached) continue;
     std::vector<std::string> files;
     std::error_code error;
-    std::filesystem::directory_iterator it(dir, error), end;
-    for (; !error && it != end; it.increment(error)) {
-      if (it->is_directory(error))
-        pending.push_back(it->path().string());
-      else if (scanUncached)
-        files.push_back(it->path().string());
-    }
+    std::filesystem::directory_iterator it(dir.path, error), end;
+    for (; !error && it != end; it.increment(error))
+      if (!it->is_directory(error)) files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
       // Never a FIFO (open would block), a device or a huge file.
       if (!IsFontFile(file)) continue;
       SetPtr scanned(FcFontSetCreate());
       if (!scanned || !FcFreeTypeQueryAll(Text(file), -1, nullptr, nullptr, scanned.get())) {
-        CheckDescriptors(dir);
+        CheckDescriptors(dir.path);
         continue;
       }
       for (int i = 0; i < scanned->nfont; ++i) {

@@ -25,7 +25,8 @@ struct FontChoice {
 // The system's font configuration, and the fonts of its directories looked up the way
 // fontconfig's own matching would choose among all of them, without building the whole set:
 // only the fonts of the families the configuration binds to a name (its metric-compatible
-// aliases) are taken, from each directory's cache where that is valid; directories without one
+// aliases) are taken, from the valid caches that hold them (an index of the families each holds
+// is made once, on loading); directories without one
 // are scanned in memory only when those families are not found in the cached ones; the whole
 // set is read only when none of them is installed. fontconfig, left to build the set itself
 // (FcConfigBuildFonts), writes a cache for every directory without a valid one, into the first
@@ -59,13 +60,20 @@ class SystemFonts {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
   };
 
+  void Index();
   // The fonts of `families` (all, when empty), in fontconfig's order of directories.
   SetPtr Collect(const std::vector<std::string>& families, bool scanUncached) const;
   PatternPtr Best(FcFontSet& fonts, FcPattern& request) const;
 
   std::unique_ptr<FcConfig, ConfigCloser> config_;
   FontSelection selection_;
-  std::vector<std::string> dirs_;
+  std::vector<std::string> dirs_;  // as configured
+  struct Directory {
+    std::string path;
+    bool cached = false;                // had a valid cache when indexed
+    std::vector<std::string> families;  // the cache's, folded, sorted
+  };
+  std::vector<Directory> directories_;  // with their subdirectories, in fontconfig's order
   struct Candidates {
     SetPtr cached;  // from the cached directories only
     SetPtr all;     // from every directory, once the cached ones did not have them
