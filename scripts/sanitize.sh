@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DFW_SANITIZE=ON >/dev/null
-tests=(fw_unit_tests fw_show_tests fw_text_tests fw_sound_core_tests fw_sound_tests fw_x11_tests)
+tests=(fw_unit_tests fw_show_tests fw_text_tests fw_sound_core_tests fw_sound_tests fw_x11_tests
+  fw_sandbox_tests)
 cmake --build "$build" -j"$(nproc)" --target "${tests[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1

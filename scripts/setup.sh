@@ -9,6 +9,8 @@ packages=(
   libfreetype-dev libfontconfig-dev libexpat1-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
   # The sound libraries' headers (the program loads the libraries when a cue plays).
   libpulse-dev libasound2-dev
+  # The system-call filter the program loads at start, made at build time.
+  libseccomp-dev
 )
 if [ "${1:-}" == "--tests" ]; then
   packages+=(
@@ -21,7 +23,8 @@ if [ "${1:-}" == "--tests" ]; then
     dpkg-dev lintian desktop-file-utils file
     # The traced fault tests, the fuzzers and LeakSanitizer.
     strace clang-14 libclang-rt-14-dev
-    # The show under the common window managers and in Wayland sessions; xrandr for the monitors.
+    # The show under the common window managers and in Wayland sessions; xrandr for the monitors,
+    # xrdb for the screen's density.
     mutter metacity xfwm4 icewm xwayland dbus-daemon kwin-x11 kwin-wayland kwin-style-breeze
     i3-wm sway x11-xserver-utils
     # The benchmark: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.

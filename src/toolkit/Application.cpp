@@ -47,6 +47,14 @@ void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()>
   if (!mainForm_) mainForm_ = &adopted;
 }
 
+void TApplication::KeepOnScreen(std::initializer_list<const TForm*> forms) {
+  TRect area;
+  for (const TForm* form : forms)
+    area = area.Union(
+        TRect::FromSize(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight()));
+  GetWindowSystem().KeepOnScreen(area);
+}
+
 int TApplication::Run() {
   try {
     if (mainForm_) {

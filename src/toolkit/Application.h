@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ class TApplication : public TComponent {
     }
     FinishForm(std::move(owned), [&reference] { reference = nullptr; });
   }
+
+  // The forms that must be seen whole where they are: where the screen's density would scale
+  // them past its edges, the window system scales every window less.
+  void KeepOnScreen(std::initializer_list<const TForm*> forms);
 
   // Shows the main form, then dispatches events and timers until Terminate: 0. Anything thrown on
   // the way ends the run through ReportError: 1.

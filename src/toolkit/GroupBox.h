@@ -12,13 +12,12 @@ class TGroupBox : public TControl, public TContainer {
 
   void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
   TContainer* AsContainer() override { return this; }
+  // Where the caption is written, relative to the box.
+  TRect CaptionRect(TextSystem& textSystem) const;
 
  protected:
   // Only the caption shows the font, so a font change repaints the caption's strip alone.
   void TextChanged() override;
-
- private:
-  TRect CaptionRect(TextSystem& textSystem) const;
 };
 
 }  // namespace fw

@@ -72,6 +72,9 @@ class WindowSystem {
   virtual void DispatchEvents() = 0;
   // The screen's area (its primary monitor's), for centring a window on it.
   virtual TRect Screen() const = 0;
+  // Where the screen's density scales windows, the scale is lowered as far as needed, in steps
+  // of a quarter and never below one to one, for `area` (from the screen's corner) to fit it.
+  virtual void KeepOnScreen(const TRect& /*area*/) {}
   // Shows the window system's own error box with the message and returns once the user has
   // dismissed it; false where there is none fit for any text, and the application builds its own.
   virtual bool ShowSystemErrorBox(const std::string& /*message*/) { return false; }

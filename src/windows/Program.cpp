@@ -15,6 +15,7 @@ void CreateProgramForms(fw::TApplication& application,
   create(TitleOS);
   create(Black);
   create(TitlePelk);
+  application.KeepOnScreen({TitleOS, TitlePelk});
 }
 
 int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm&)>& created) {

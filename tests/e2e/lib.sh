@@ -288,9 +288,11 @@ start_sway() {
     sway -c "$E2E_TMP/sway.config"
 }
 
-# start_kwin_wayland: KDE's compositor on a virtual output, with Xwayland, as wayland_session.
+# start_kwin_wayland [SCALE]: KDE's compositor on a virtual output, with Xwayland, as
+# wayland_session. With a SCALE the output has SCALE times as many pixels each way, and the
+# compositor stretches X clients by it: X still sees 1280 x 1024.
 start_kwin_wayland() {
-  local kwin=kwin_wayland
+  local kwin=kwin_wayland scale=${1:-1}
   private_session
   # It carries a file capability; where the bounding set lacks it (a container), only a copy
   # without it can run.
@@ -298,8 +300,9 @@ start_kwin_wayland() {
     cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
     kwin=$E2E_TMP/kwin_wayland
   fi
-  wayland_session kwin "$kwin" --virtual --xwayland --width 1280 --height 1024 \
-    --socket wayland-fw --exit-with-session "$E2E_TMP/session.sh"
+  wayland_session kwin "$kwin" --virtual --xwayland --width $((1280 * scale)) \
+    --height $((1024 * scale)) --scale "$scale" --socket wayland-fw \
+    --exit-with-session "$E2E_TMP/session.sh"
 }
 
 # start_x [--no-wm | --wm NAME]: an X server of its own on a free display (its screen

@@ -5,7 +5,9 @@
 # sway centres every X window it floats and keeps it there, whatever the program asks: there the
 # windows must be where sway puts them, a click on the second line leaves the congratulations
 # window where it is, and OK ends the program.
-#   wayland.sh ... [mutter|kwin|sway]
+# kwin-scaled: kwin on an output of 200%, which publishes no density for X clients: the show is
+# where and as large as at 100% in X's pixels, not scaled by the program as well.
+#   wayland.sh ... [mutter|kwin|kwin-scaled|sway]
 source "$(dirname "$0")/lib.sh"
 WARNING="Операционная система"
 REVEAL="Поздравления!"
@@ -14,6 +16,7 @@ COMPOSITOR=${5:-mutter}
 case "$COMPOSITOR" in
   mutter) start_wayland ;;
   kwin) start_kwin_wayland ;;
+  kwin-scaled) start_kwin_wayland 2 ;;
   sway) start_sway ;;
   *) die "no such compositor: $COMPOSITOR" ;;
 esac
@@ -24,6 +27,9 @@ if [ "$COMPOSITOR" == sway ]; then
 else
   places=(300,169 0,0 318,214)
 fi
+log "Xft.dpi: $(xrdb -query | sed -n 's/^Xft.dpi:[[:space:]]*//p')"
+log "the X screen: $(xwininfo -root | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
+  END { print w "x" h }')"
 start_show "${WAYLAND_ENV[@]}"
 warning=$EV_ID
 check "warning window" "$(geometry "$warning")" "${places[0]} 481x372 IsViewable"

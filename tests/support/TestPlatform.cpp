@@ -30,9 +30,9 @@ std::unique_ptr<MediaDevice> RecordingMedia::Open(const std::string& path) {
   return std::make_unique<RecordingDevice>(name, clock_, plays);
 }
 
-TestPlatform::TestPlatform() {
+TestPlatform::TestPlatform(int dpi) {
   auto clock = std::make_unique<VirtualClock>();
-  auto windowSystem = std::make_unique<HeadlessWindowSystem>(*clock);
+  auto windowSystem = std::make_unique<HeadlessWindowSystem>(*clock, dpi);
   auto media = std::make_unique<RecordingMedia>(*clock);
   this->clock = clock.get();
   this->windowSystem = windowSystem.get();

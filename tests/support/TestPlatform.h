@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/HeadlessWindowSystem.h"
 #include "toolkit/EMCIDeviceError.h"
 #include "toolkit/Platform.h"
-#include "platform/headless/HeadlessWindowSystem.h"
 
 namespace fw::test {
 
@@ -31,7 +31,8 @@ class RecordingMedia final : public MediaSystem {
 
 // An application platform in memory: virtual clock, headless windows, recorded sound, real fonts.
 struct TestPlatform {
-  TestPlatform();
+  // Headless windows of `dpi` device pixels to the inch.
+  explicit TestPlatform(int dpi = PixelScale::kLayoutDpi);
   // Hands the parts to an application; the pointers below stay valid while it lives.
   Platform Take();
 

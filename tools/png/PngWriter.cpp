@@ -70,9 +70,11 @@ void WritePng(const Icon& icon, const std::filesystem::path& file) {
   });
 }
 
-void SnapshotForm(const TForm& form, const std::filesystem::path& file) {
-  std::vector<Pixel> pixels(static_cast<size_t>(form.ClientWidth()) * form.ClientHeight());
-  Canvas canvas(pixels.data(), form.ClientWidth(), form.ClientHeight(), form.ClientWidth());
+void SnapshotForm(const TForm& form, const std::filesystem::path& file, PixelScale scale) {
+  const int width = scale.ToDevice(form.ClientWidth()),
+            height = scale.ToDevice(form.ClientHeight());
+  std::vector<Pixel> pixels(static_cast<size_t>(width) * height);
+  Canvas canvas(pixels.data(), width, height, width, scale);
   form.PaintTo(canvas);
   WritePng(canvas, file);
 }

@@ -10,7 +10,7 @@ HeadlessWindow::HeadlessWindow(HeadlessWindowSystem& system, const WindowParams&
     : system_(system),
       params_(params),
       sink_(sink),
-      pixels_(static_cast<size_t>(params.clientWidth) * params.clientHeight) {}
+      pixels_(static_cast<size_t>(DeviceWidth()) * DeviceHeight()) {}
 
 HeadlessWindow::~HeadlessWindow() { system_.Destroyed(*this); }
 
@@ -22,8 +22,12 @@ void HeadlessWindow::SetPosition(int left, int top) {
 void HeadlessWindow::SetClientSize(int width, int height) {
   params_.clientWidth = width;
   params_.clientHeight = height;
-  pixels_.assign(static_cast<size_t>(width) * height, 0);
+  pixels_.assign(static_cast<size_t>(DeviceWidth()) * DeviceHeight(), 0);
 }
+
+int HeadlessWindow::DeviceWidth() const { return system_.scale_.ToDevice(params_.clientWidth); }
+
+int HeadlessWindow::DeviceHeight() const { return system_.scale_.ToDevice(params_.clientHeight); }
 
 void HeadlessWindow::SetVisible(bool visible) {
   if (visible == mapped_) return;
@@ -34,7 +38,7 @@ void HeadlessWindow::SetVisible(bool visible) {
 void HeadlessWindow::BringToFront() { system_.Raise(*this); }
 
 Canvas HeadlessWindow::Surface() {
-  return Canvas(pixels_.data(), params_.clientWidth, params_.clientHeight, params_.clientWidth);
+  return Canvas(pixels_.data(), DeviceWidth(), DeviceHeight(), DeviceWidth(), system_.scale_);
 }
 
 void HeadlessWindow::Present(const std::vector<TRect>& rects) {

@@ -27,12 +27,16 @@ class HeadlessWindow final : public WindowPeer {
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
 
+  // In layout pixels, as the form asked for them.
   const WindowParams& Params() const { return params_; }
+  // The client area in device pixels.
+  int DeviceWidth() const;
+  int DeviceHeight() const;
   bool Mapped() const { return mapped_; }
   int Presents() const { return presents_; }
   // The parts of the surface the last Present put on the screen.
   const std::vector<TRect>& LastPresented() const { return lastPresented_; }
-  // What has been put on the screen so far.
+  // What has been put on the screen so far, DeviceWidth() × DeviceHeight() device pixels.
   const std::vector<Pixel>& Pixels() const { return pixels_; }
   WindowEventSink& Sink() { return sink_; }
 
@@ -50,7 +54,9 @@ class HeadlessWindow final : public WindowPeer {
 // clock to the next deadline or the next scripted input, whichever comes first.
 class HeadlessWindowSystem final : public WindowSystem {
  public:
-  explicit HeadlessWindowSystem(VirtualClock& clock) : clock_(clock) {}
+  // Windows are `dpi` device pixels to the inch.
+  explicit HeadlessWindowSystem(VirtualClock& clock, int dpi = PixelScale::kLayoutDpi)
+      : clock_(clock), scale_(dpi) {}
 
   std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
                                            WindowEventSink& sink) override;
@@ -74,6 +80,7 @@ class HeadlessWindowSystem final : public WindowSystem {
   void Destroyed(HeadlessWindow& window);
 
   VirtualClock& clock_;
+  PixelScale scale_;
   std::multimap<Instant, std::function<void()>> script_;
   std::vector<std::pair<HeadlessWindow*, WindowEvent>> pending_;
   std::vector<HeadlessWindow*> stacking_;

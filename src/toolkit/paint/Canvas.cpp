@@ -1,29 +1,50 @@
 #include "toolkit/paint/Canvas.h"
 
+#include <algorithm>
+
 namespace fw {
 
-Canvas::Canvas(Pixel* pixels, int width, int height, int pitchPixels)
+Canvas::Canvas(Pixel* pixels, int width, int height, int pitchPixels, PixelScale scale)
     : pixels_(pixels),
       width_(width),
       height_(height),
       pitch_(pitchPixels),
-      clip_{0, 0, width, height} {}
+      scale_(scale),
+      clip_(scale.Covering({0, 0, width, height})),
+      deviceClip_{0, 0, width, height} {}
 
 TRect Canvas::IntersectClip(const TRect& r) {
   TRect previous = clip_;
-  clip_ = clip_.Intersect(r);
+  SetClip(clip_.Intersect(r));
   return previous;
 }
 
-void Canvas::SetClip(const TRect& r) { clip_ = r.Intersect({0, 0, width_, height_}); }
+void Canvas::SetClip(const TRect& r) {
+  const TRect device{0, 0, width_, height_};
+  clip_ = r.Intersect(scale_.Covering(device));
+  deviceClip_ = scale_.ToDevice(clip_).Intersect(device);
+}
 
-void Canvas::SetPixel(int x, int y, Pixel p) {
-  if (clip_.Contains({x, y})) pixels_[y * pitch_ + x] = p;
+void Canvas::SetPixel(int x, int y, Pixel p) { FillRect({x, y, x + 1, y + 1}, p); }
+
+void Canvas::FillRect(const TRect& r, Pixel p) { FillDeviceRect(scale_.ToDevice(r), p); }
+
+void Canvas::HLine(int x0, int x1, int y, Pixel p) { FillRect({x0, y, x1, y + 1}, p); }
+
+void Canvas::VLine(int x, int y0, int y1, Pixel p) { FillRect({x, y0, x + 1, y1}, p); }
+
+void Canvas::FillDeviceRect(const TRect& r, Pixel p) {
+  TRect c = r.Intersect(deviceClip_);
+  if (c.Empty()) return;
+  for (int y = c.top; y < c.bottom; ++y) {
+    Pixel* row = pixels_ + std::ptrdiff_t(y) * pitch_;
+    std::fill(row + c.left, row + c.right, p);
+  }
 }
 
 void Canvas::BlendMask(int left, int top, int width, int rows, const std::uint8_t* coverage,
                        Pixel p) {
-  const TRect c = TRect{left, top, left + width, top + rows}.Intersect(clip_);
+  const TRect c = TRect{left, top, left + width, top + rows}.Intersect(deviceClip_);
   if (c.Empty()) return;
   const unsigned red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
   for (int y = c.top; y < c.bottom; ++y) {
@@ -45,18 +66,5 @@ void Canvas::BlendMask(int left, int top, int width, int rows, const std::uint8_
     }
   }
 }
-
-void Canvas::FillRect(const TRect& r, Pixel p) {
-  TRect c = r.Intersect(clip_);
-  if (c.Empty()) return;
-  for (int y = c.top; y < c.bottom; ++y) {
-    Pixel* row = pixels_ + y * pitch_;
-    std::fill(row + c.left, row + c.right, p);
-  }
-}
-
-void Canvas::HLine(int x0, int x1, int y, Pixel p) { FillRect({x0, y, x1, y + 1}, p); }
-
-void Canvas::VLine(int x, int y0, int y1, Pixel p) { FillRect({x, y0, x + 1, y1}, p); }
 
 }  // namespace fw

@@ -95,72 +95,120 @@ class TextDraw : public TextCanvasTest<typename Traits::Engine> {};
 
 TYPED_TEST_SUITE_P(TextDraw);
 
-TYPED_TEST_P(TextDraw, GlyphsLandInsideTheMeasuredCell) {
+// At every density the line is drawn at the device size inside the cell its measured extent maps
+// to, give or take a device pixel for the cell's height at that size.
+TYPED_TEST_P(TextDraw, GlyphsLandInsideTheMappedMeasuredCell) {
   const FontSpec font = Times(27, true);
   const std::string_view text = "Внимание!";
   const TextExtent extent = this->engine_.Measure(font, text);
-  this->engine_.Draw(this->canvas_, 10, 12, font, text, this->kInk);
-  const TRect ink = this->InkBounds();
-  EXPECT_FALSE(ink.Empty());
-  EXPECT_EQ(ink.Intersect(TRect::FromSize(10, 12, extent.width, extent.height)), ink);
-  EXPECT_GT(ink.Width(), extent.width * 9 / 10);  // the whole line, not a few glyphs
-  EXPECT_TRUE(this->HasExactInk());
+  for (int dpi : TestFixture::kDensities) {
+    SCOPED_TRACE(dpi);
+    this->UseDpi(dpi);
+    this->engine_.Draw(this->canvas_, 10, 12, font, text, this->kInk);
+    const TRect ink = this->InkBounds();
+    const TRect cell = this->scale_.ToDevice(TRect::FromSize(10, 12, extent.width, extent.height));
+    EXPECT_FALSE(ink.Empty());
+    EXPECT_EQ(ink.Intersect({cell.left, cell.top - 1, cell.right, cell.bottom + 1}), ink);
+    EXPECT_GT(ink.Width(), cell.Width() * 9 / 10);  // the whole line, not a few glyphs
+    // Drawn at the device size, not the layout size enlarged: not made of whole cells.
+    if (!this->scale_.IsIdentity()) {
+      EXPECT_FALSE(this->MadeOfWholeCells());
+    }
+    EXPECT_TRUE(this->HasExactInk());
+  }
+}
+
+// Each glyph where the layout's advances put it, whatever the device size's own advances: the
+// line drawn whole is the same as its halves drawn each at the other's measured end.
+TYPED_TEST_P(TextDraw, GlyphsSitAtTheLayoutAdvancesAtEveryDensity) {
+  auto& engine = this->engine_;
+  struct Case {
+    FontSpec font;
+    std::string_view head, tail;
+  };
+  const Case cases[] = {
+      {Times(19, true), "се", "к."},
+      {Times(27, true), "Вним", "ание!"},
+      {Times(16, false), "Загрузка ", "системы..."},
+  };
+  for (int dpi : TestFixture::kDensities) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(dpi) + " " + std::string(c.head));
+      this->UseDpi(dpi);
+      const std::string whole = std::string(c.head) + std::string(c.tail);
+      engine.Draw(this->canvas_, 10, 10, c.font, whole, this->kInk);
+      const std::vector<Pixel> drawn = this->pixels_;
+      this->Clear();
+      engine.Draw(this->canvas_, 10, 10, c.font, c.head, this->kInk);
+      engine.Draw(this->canvas_, 10 + engine.Measure(c.font, c.head).width, 10, c.font, c.tail,
+                  this->kInk);
+      EXPECT_TRUE(this->pixels_ == drawn);
+    }
+  }
 }
 
 TYPED_TEST_P(TextDraw, StaysInsideTheClipEvenPastTheCanvasEdges) {
   const TRect clip{30, 20, 90, 40};
-  this->canvas_.SetClip(clip);
   const FontSpec font = Times(27, true);
-  for (TPoint at : {TPoint{-40, -10}, TPoint{20, 15}, TPoint{150, 45}}) {
-    this->engine_.Draw(this->canvas_, at.x, at.y, font, "Внимание!", this->kInk);
+  for (int dpi : TestFixture::kDensities) {
+    SCOPED_TRACE(dpi);
+    this->UseDpi(dpi);
+    this->canvas_.SetClip(clip);
+    for (TPoint at : {TPoint{-40, -10}, TPoint{20, 15}, TPoint{150, 45}}) {
+      this->engine_.Draw(this->canvas_, at.x, at.y, font, "Внимание!", this->kInk);
+    }
+    const TRect ink = this->InkBounds();
+    EXPECT_FALSE(ink.Empty());
+    EXPECT_EQ(ink.Intersect(this->scale_.ToDevice(clip)), ink);
   }
-  const TRect ink = this->InkBounds();
-  EXPECT_FALSE(ink.Empty());
-  EXPECT_EQ(ink.Intersect(clip), ink);
 }
 
 TYPED_TEST_P(TextDraw, UnderlineBelowAndStrikeoutAboveTheBaselineAcrossTheWidth) {
   auto& engine = this->engine_;
-  auto& pixels = this->pixels_;
-  constexpr int kWidth = TestFixture::kWidth, kHeight = TestFixture::kHeight;
-  constexpr Pixel kPaper = TestFixture::kPaper, kInk = TestFixture::kInk;
+  constexpr Pixel kInk = TestFixture::kInk;
   struct Case {
     bool underline, strikeout;
   };
-  for (Case c : {Case{true, false}, Case{false, true}}) {
-    SCOPED_TRACE(c.underline ? "underline" : "strikeout");
-    FontSpec font = Times(19, true);
-    const std::string_view text = "сек.";
-    engine.Draw(this->canvas_, 10, 10, font, text, kInk);
-    const std::vector<Pixel> plain = pixels;
-    std::fill(pixels.begin(), pixels.end(), kPaper);
-    font.underline = c.underline;
-    font.strikeout = c.strikeout;
-    engine.Draw(this->canvas_, 10, 10, font, text, kInk);
+  for (int dpi : TestFixture::kDensities) {
+    for (Case c : {Case{true, false}, Case{false, true}}) {
+      SCOPED_TRACE(std::to_string(dpi) + (c.underline ? " underline" : " strikeout"));
+      this->UseDpi(dpi);
+      const PixelScale& scale = this->scale_;
+      const int width = this->width_;
+      FontSpec font = Times(19, true);
+      const std::string_view text = "сек.";
+      engine.Draw(this->canvas_, 10, 10, font, text, kInk);
+      const std::vector<Pixel> plain = this->pixels_;
+      this->Clear();
+      font.underline = c.underline;
+      font.strikeout = c.strikeout;
+      engine.Draw(this->canvas_, 10, 10, font, text, kInk);
 
-    const TextExtent extent = engine.Measure(font, text);
-    const int baseline = 10 + engine.Ascent(font);
-    TRect added;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
-        if (pixels[y * kWidth + x] != plain[y * kWidth + x])
-          added = added.Union({x, y, x + 1, y + 1});
-    ASSERT_FALSE(added.Empty());
-    EXPECT_EQ(added.left, 10);
-    EXPECT_EQ(added.right, 10 + extent.width);
-    if (c.underline) {
-      EXPECT_GT(added.top, baseline - 1);
-      EXPECT_LE(added.bottom, 10 + extent.height);
-    } else {
-      EXPECT_LT(added.bottom, baseline);
-      EXPECT_GT(added.top, 10);
+      const TextExtent extent = engine.Measure(font, text);
+      const TRect cell = scale.ToDevice(TRect::FromSize(10, 10, extent.width, extent.height));
+      const int baseline = cell.top + engine.Ascent(this->AtDevice(font));
+      TRect added;
+      for (int y = 0; y < this->height_; ++y)
+        for (int x = 0; x < width; ++x)
+          if (this->pixels_[y * width + x] != plain[y * width + x])
+            added = added.Union({x, y, x + 1, y + 1});
+      ASSERT_FALSE(added.Empty());
+      EXPECT_EQ(added.left, cell.left);
+      EXPECT_EQ(added.right, cell.right);
+      if (c.underline) {
+        EXPECT_GT(added.top, baseline - 1);
+        EXPECT_LE(added.bottom, cell.bottom + 1);
+      } else {
+        EXPECT_LT(added.bottom, baseline);
+        EXPECT_GT(added.top, cell.top);
+      }
+      for (int x = cell.left; x < cell.right; ++x) EXPECT_EQ(this->canvas_.At(x, added.top), kInk);
     }
-    for (int x = 10; x < 10 + extent.width; ++x) EXPECT_EQ(this->canvas_.At(x, added.top), kInk);
-    std::fill(pixels.begin(), pixels.end(), kPaper);
   }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(TextDraw, GlyphsLandInsideTheMeasuredCell,
+REGISTER_TYPED_TEST_SUITE_P(TextDraw, GlyphsLandInsideTheMappedMeasuredCell,
+                            GlyphsSitAtTheLayoutAdvancesAtEveryDensity,
                             StaysInsideTheClipEvenPastTheCanvasEdges,
                             UnderlineBelowAndStrikeoutAboveTheBaselineAcrossTheWidth);
 

@@ -15,7 +15,7 @@ std::filesystem::path BuiltTree() { return FW_TREE; }
 
 Show::Show(const Desktop& desktop, ShowOptions options)
     : desktop_(desktop),
-      program_(options.tree / "bin" / "fakewipe"),
+      program_(options.tree / "bin" / options.program),
       dir_("show"),
       windows_(std::make_unique<XWindows>(desktop.Display())) {
   std::filesystem::create_directory(dir_ / "home");
@@ -31,7 +31,7 @@ Show::Show(const Desktop& desktop, ShowOptions options)
     if (e.find('=') != std::string::npos) env.push_back(e);
   }
   std::vector<std::string> argv = options.wrapper;
-  argv.push_back((options.tree / "bin" / "fakewipe").string());
+  argv.push_back(program_.string());
   Launch launch(argv, env);
   launch.out = dir_ / "stdout";
   launch.err = dir_ / "stderr";

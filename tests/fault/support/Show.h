@@ -24,6 +24,8 @@ std::filesystem::path BuiltTree();
 
 struct ShowOptions {
   std::filesystem::path tree = BuiltTree();
+  // The program in the tree's bin/.
+  std::string program = "fakewipe";
   // NAME=value sets NAME, a bare NAME unsets it. XDG_RUNTIME_DIR is an empty directory of the
   // show's own (so there is no sound) unless set here.
   std::vector<std::string> env;

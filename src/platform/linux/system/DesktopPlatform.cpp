@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/linux/system/Confinement.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
@@ -48,6 +49,8 @@ std::filesystem::path DataDirectory() {
 
 Platform DesktopPlatform() {
   PrepareProcess();
+  // Before the first font, sound file or reply of the X server is read.
+  ConfineProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>();

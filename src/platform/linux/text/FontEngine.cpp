@@ -73,21 +73,29 @@ int FontEngine::Ascent(const FontSpec& font) { return impl_->Face(font).Ascent()
 
 void FontEngine::Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,
                       Pixel color) {
-  SizedFace& face = impl_->Face(font);
-  const int baseline = y + face.Ascent();
+  // Glyphs are rendered at the device size but placed where the layout's measurements put them:
+  // advances re-measured at that size would not add up to the scaled width of the line.
+  const PixelScale& scale = canvas.Scale();
+  SizedFace& layout = impl_->Face(font);
+  FontSpec deviceFont = font;
+  deviceFont.height = scale.ToDevice(font.height);
+  SizedFace& device = scale.IsIdentity() ? layout : impl_->Face(deviceFont);
+  const int baseline = scale.ToDevice(y) + device.Ascent();
   int pen = x;
   for (char32_t c : DecodeUtf8(utf8)) {
-    const SizedFace::Glyph& glyph = face.GlyphOf(c);
+    const SizedFace::Glyph& glyph = device.GlyphOf(c);
     const GlyphBitmap& bitmap = glyph.bitmap;
-    canvas.BlendMask(pen + bitmap.left, baseline - bitmap.top, bitmap.width, bitmap.rows,
-                     bitmap.coverage.data(), color);
-    pen += glyph.advance;
+    canvas.BlendMask(scale.ToDevice(pen) + bitmap.left, baseline - bitmap.top, bitmap.width,
+                     bitmap.rows, bitmap.coverage.data(), color);
+    pen += &device == &layout ? glyph.advance : layout.GlyphOf(c).advance;
   }
   auto stroke = [&](Stroke s) {
-    canvas.FillRect({x, baseline + s.offset, pen, baseline + s.offset + s.thickness}, color);
+    canvas.FillDeviceRect({scale.ToDevice(x), baseline + s.offset, scale.ToDevice(pen),
+                           baseline + s.offset + s.thickness},
+                          color);
   };
-  if (font.underline) stroke(face.Underline());
-  if (font.strikeout) stroke(face.Strikeout());
+  if (font.underline) stroke(device.Underline());
+  if (font.strikeout) stroke(device.Strikeout());
 }
 
 }  // namespace fw

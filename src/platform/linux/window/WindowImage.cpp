@@ -109,7 +109,7 @@ WindowImage::~WindowImage() {
   XFreeGC(connection_.Display(), gc_);
 }
 
-Canvas WindowImage::Pixels(int width, int height) {
+Canvas WindowImage::Pixels(int width, int height, PixelScale scale) {
   if (!buffer_ || buffer_->image->width != width || buffer_->image->height != height) {
     buffer_.reset();
     if (connection_.SharedMemory()) {
@@ -120,11 +120,13 @@ Canvas WindowImage::Pixels(int width, int height) {
     if (!connection_.Format().Native())
       buffer_->drawn.resize(static_cast<std::size_t>(width) * height);
   }
-  if (!connection_.Format().Native()) return Canvas(buffer_->drawn.data(), width, height, width);
+  if (!connection_.Format().Native())
+    return Canvas(buffer_->drawn.data(), width, height, width, scale);
   // Drawing now would show in a put the server has not done yet.
   AwaitPut();
   XImage* image = buffer_->image;
-  return Canvas(reinterpret_cast<Pixel*>(image->data), width, height, image->bytes_per_line / 4);
+  return Canvas(reinterpret_cast<Pixel*>(image->data), width, height, image->bytes_per_line / 4,
+                scale);
 }
 
 void WindowImage::AwaitPut() {

@@ -23,8 +23,9 @@ class WindowImage {
   WindowImage(const WindowImage&) = delete;
   WindowImage& operator=(const WindowImage&) = delete;
 
-  // The pixels of a width x height image; what was drawn stays while the size does.
-  Canvas Pixels(int width, int height);
+  // The pixels of a width x height image, drawn on at `scale`; what was drawn stays while the
+  // size does.
+  Canvas Pixels(int width, int height, PixelScale scale);
   // Puts those parts of the image on the window.
   void Put(const std::vector<TRect>& rects);
   // Has the server fill part of the window, leaving the image as it is.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/linux/window/MonitorChoice.h"
+#include "platform/linux/window/ResourceDpi.h"
 #include "platform/linux/window/VisualChoice.h"
 
 namespace fw {
@@ -158,6 +159,9 @@ XConnection::XConnection()
                            : DefaultColormap(display, screen_);
   primary_ = ChooseMonitor(Monitors(display, screen_),
                            {0, 0, DisplayWidth(display, screen_), DisplayHeight(display, screen_)});
+  const char* resources = XResourceManagerString(display);
+  dpi_ = ResourceDpi(resources ? resources : "");
+  scale_ = PixelScale(dpi_);
   atoms_ = Intern(display);
   sharedMemory_ = XShmQueryExtension(display);
   // A held key repeats as presses alone, not as releases and presses, so a held Space is not a

@@ -8,10 +8,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "toolkit/Geometry.h"
 #include "platform/linux/window/PixelFormat.h"
-
 #include "platform/linux/window/XErrors.h"
+#include "toolkit/Geometry.h"
+#include "toolkit/paint/PixelScale.h"
 
 namespace fw {
 
@@ -53,10 +53,21 @@ class XConnection {
   const XAtoms& Atoms() const { return atoms_; }
 
   // The primary monitor on the root window (the first monitor when none is primary, the whole
-  // screen without RandR). Our windows' coordinates have their origin at its top-left corner.
+  // screen without RandR), in device pixels. Our windows' coordinates have their origin at its
+  // top-left corner.
   const TRect& Primary() const { return primary_; }
-  TPoint OnRoot(TPoint p) const { return {p.x + primary_.left, p.y + primary_.top}; }
-  TPoint FromRoot(TPoint p) const { return {p.x - primary_.left, p.y - primary_.top}; }
+  // The density the desktop publishes (Xft.dpi), and the scale our layout pixels are drawn at.
+  int Dpi() const { return dpi_; }
+  const PixelScale& Scale() const { return scale_; }
+  void SetScale(PixelScale scale) { scale_ = scale; }
+  // A point in our layout coordinates on the root window, and back.
+  TPoint OnRoot(TPoint p) const {
+    const TPoint d = scale_.ToDevice(p);
+    return {d.x + primary_.left, d.y + primary_.top};
+  }
+  TPoint FromRoot(TPoint p) const {
+    return scale_.ToLayout(TPoint{p.x - primary_.left, p.y - primary_.top});
+  }
 
   // Whether images may go up through MIT-SHM: the server has it and no attach has failed yet.
   bool SharedMemory() const { return sharedMemory_; }
@@ -78,6 +89,7 @@ class XConnection {
   XErrors& Errors() { return *errors_; }
 
   void Register(Window window, XWindow& peer) { windows_[window] = &peer; }
+  const std::map<Window, XWindow*>& Windows() const { return windows_; }
   void Unregister(Window window) { windows_.erase(window); }
   XWindow* Find(Window window) const;
 
@@ -106,6 +118,8 @@ class XConnection {
   Colormap colormap_;
   bool ownColormap_;
   TRect primary_;
+  int dpi_;
+  PixelScale scale_;
   XAtoms atoms_;
   bool sharedMemory_;
 };

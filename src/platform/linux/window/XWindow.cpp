@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "toolkit/Keys.h"
 #include "platform/linux/window/XConnection.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 
@@ -35,9 +35,10 @@ Window Create(XConnection& x, const WindowParams& params, int width, int height)
                           FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                           ButtonReleaseMask;
   const TPoint at = x.OnRoot({params.left, params.top});
-  return XCreateWindow(
-      x.Display(), x.Root(), at.x, at.y, width, height, 0, x.Depth(), InputOutput, x.Visual(),
-      CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask, &attributes);
+  return XCreateWindow(x.Display(), x.Root(), at.x, at.y, x.Scale().ToDevice(width),
+                       x.Scale().ToDevice(height), 0, x.Depth(), InputOutput, x.Visual(),
+                       CWBackPixmap | CWBorderPixel | CWBitGravity | CWColormap | CWEventMask,
+                       &attributes);
 }
 
 int KeyOf(KeySym sym) {
@@ -127,8 +128,8 @@ void XWindow::SetSizeHints() {
   const TPoint at = x_.OnRoot(outer_);
   hints.x = at.x;
   hints.y = at.y;
-  hints.width = hints.min_width = hints.max_width = width_;
-  hints.height = hints.min_height = hints.max_height = height_;
+  hints.width = hints.min_width = hints.max_width = x_.Scale().ToDevice(width_);
+  hints.height = hints.min_height = hints.max_height = x_.Scale().ToDevice(height_);
   hints.win_gravity = NorthWestGravity;
   XSetWMNormalHints(x_.Display(), window_, &hints);
 }
@@ -173,7 +174,12 @@ void XWindow::SetClientSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
   SetSizeHints();
-  XResizeWindow(x_.Display(), window_, width_, height_);
+  XResizeWindow(x_.Display(), window_, x_.Scale().ToDevice(width_), x_.Scale().ToDevice(height_));
+}
+
+void XWindow::ScaleChanged() {
+  SetClientSize(width_, height_);
+  RequestPosition(wanted_);
 }
 
 void XWindow::SetVisible(bool visible) {
@@ -212,11 +218,20 @@ void XWindow::BringToFront() {
   XFlush(x_.Display());
 }
 
-Canvas XWindow::Surface() { return image_.Pixels(width_, height_); }
+Canvas XWindow::Surface() {
+  const PixelScale& scale = x_.Scale();
+  return image_.Pixels(scale.ToDevice(width_), scale.ToDevice(height_), scale);
+}
 
-void XWindow::Present(const std::vector<TRect>& rects) { image_.Put(rects); }
+void XWindow::Present(const std::vector<TRect>& rects) {
+  std::vector<TRect> device;
+  for (const TRect& r : rects) device.push_back(x_.Scale().ToDevice(r));
+  image_.Put(device);
+}
 
-void XWindow::Fill(const TRect& rect, Pixel pixel) { image_.Fill(rect, pixel); }
+void XWindow::Fill(const TRect& rect, Pixel pixel) {
+  image_.Fill(x_.Scale().ToDevice(rect), pixel);
+}
 
 void XWindow::ReadFrameExtents() {
   extents_ = {0, 0};
@@ -334,8 +349,7 @@ void XWindow::Handle(const XEvent& event) {
       if (event.xbutton.button != Button1) break;
       sink_.OnWindowEvent(
           {event.type == ButtonPress ? WindowEvent::Type::MouseDown : WindowEvent::Type::MouseUp,
-           {event.xbutton.x, event.xbutton.y},
-           0});
+           x_.Scale().ToLayout(TPoint{event.xbutton.x, event.xbutton.y}), 0});
       break;
     case FocusOut:
       keysDown_.clear();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/WindowSystem.h"
 #include "platform/linux/window/WindowImage.h"
+#include "toolkit/WindowSystem.h"
 
 typedef union _XEvent XEvent;
 
@@ -30,6 +30,8 @@ class XWindow final : public WindowPeer {
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
 
+  // The display's scale has changed: the window takes its size and place at the new one.
+  void ScaleChanged();
   // An event the display delivered for this window.
   void Handle(const XEvent& event);
 
@@ -51,7 +53,7 @@ class XWindow final : public WindowPeer {
 
   XConnection& x_;
   WindowEventSink& sink_;
-  int width_;
+  int width_;  // of the client area, in layout pixels
   int height_;
   TPoint outer_;   // the outer top-left corner, where we put it or were told it is, from the
                    // primary monitor's corner

@@ -41,7 +41,17 @@ void XWindowSystem::DispatchEvents() {
 TRect XWindowSystem::Screen() const {
   // Our coordinates start at the primary monitor's corner.
   const TRect& primary = connection_->Primary();
-  return {0, 0, primary.Width(), primary.Height()};
+  return connection_->Scale().Covering({0, 0, primary.Width(), primary.Height()});
+}
+
+void XWindowSystem::KeepOnScreen(const TRect& area) {
+  kept_ = kept_.Union(area);
+  const TRect& primary = connection_->Primary();
+  const PixelScale scale =
+      FittingScale(connection_->Dpi(), kept_, {primary.Width(), primary.Height()});
+  if (scale == connection_->Scale()) return;
+  connection_->SetScale(scale);
+  for (const auto& [id, window] : connection_->Windows()) window->ScaleChanged();
 }
 
 }  // namespace fw

@@ -21,12 +21,14 @@ class XWindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override;
+  void KeepOnScreen(const TRect& area) override;
 
   XConnection& Connection() const { return *connection_; }
 
  private:
   const Clock& clock_;
   std::unique_ptr<XConnection> connection_;
+  TRect kept_;  // what must fit the screen whole
 };
 
 }  // namespace fw

@@ -4,6 +4,7 @@
 
 #include "toolkit/Platform.h"
 #include "sound/DesktopMediaSystem.h"
+#include "platform/win32/system/Confinement.h"
 #include "platform/win32/system/Win32.h"
 #include "platform/win32/window/Win32WindowSystem.h"
 #include "platform/win32/sound/WaveOutOutput.h"
@@ -32,6 +33,8 @@ std::filesystem::path ProgramFolder() {
 }  // namespace
 
 Platform DesktopPlatform() {
+  // Before the first font, sound file or window is made.
+  ConfineProcess();
   Platform platform;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<GdiTextSystem>();

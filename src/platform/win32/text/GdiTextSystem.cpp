@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "toolkit/Utf8.h"
 #include "platform/win32/text/GdiFont.h"
 #include "platform/win32/text/TextScratch.h"
+#include "toolkit/Utf8.h"
 
 namespace fw {
 namespace {
@@ -86,22 +86,35 @@ int GdiTextSystem::Ascent(const FontSpec& font) { return impl_->Font(font).Ascen
 
 void GdiTextSystem::Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,
                          Pixel color) {
-  const GdiFont& gdi = impl_->Font(font);
-  const Line line = impl_->Layout(gdi, utf8);
-  const int baseline = y + gdi.Ascent();
+  // Glyphs are rendered at the device size but placed where the layout's measurements put them:
+  // advances re-measured at that size would not add up to the scaled width of the line.
+  const PixelScale& scale = canvas.Scale();
+  const GdiFont& layout = impl_->Font(font);
+  Line line = impl_->Layout(layout, utf8);
+  FontSpec deviceFont = font;
+  deviceFont.height = scale.ToDevice(font.height);
+  const GdiFont& gdi = scale.IsIdentity() ? layout : impl_->Font(deviceFont);
+  const int left = scale.ToDevice(x), top = scale.ToDevice(y);
+  const int right = scale.ToDevice(x + line.width);
+  for (int pen = x, i = 0; i < static_cast<int>(line.advances.size()); ++i) {
+    const int next = pen + line.advances[i];
+    line.advances[i] = scale.ToDevice(next) - scale.ToDevice(pen);
+    pen = next;
+  }
+  const int baseline = top + gdi.Ascent();
   // Italic and some bold glyphs reach past their advances on either side.
-  const int overhang = font.height / 2 + 1;
-  const TRect area =
-      TRect{x - overhang, y, x + line.width + overhang, y + gdi.Height()}.Intersect(canvas.Clip());
+  const int overhang = deviceFont.height / 2 + 1;
+  const TRect area = TRect{left - overhang, top, right + overhang, top + gdi.Height()}.Intersect(
+      canvas.DeviceClip());
   if (!line.text.empty() && !area.Empty()) {
     const std::vector<std::uint8_t>& coverage =
-        impl_->scratch_.Render(gdi.Handle(), area.Width(), area.Height(), x - area.left,
-                               y - area.top, line.text, line.advances);
+        impl_->scratch_.Render(gdi.Handle(), area.Width(), area.Height(), left - area.left,
+                               top - area.top, line.text, line.advances);
     canvas.BlendMask(area.left, area.top, area.Width(), area.Height(), coverage.data(), color);
   }
   auto stroke = [&](GdiStroke s) {
-    canvas.FillRect({x, baseline + s.offset, x + line.width, baseline + s.offset + s.thickness},
-                    color);
+    canvas.FillDeviceRect({left, baseline + s.offset, right, baseline + s.offset + s.thickness},
+                          color);
   };
   if (font.underline) stroke(gdi.Underline());
   if (font.strikeout) stroke(gdi.Strikeout());

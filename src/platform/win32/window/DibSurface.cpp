@@ -30,10 +30,10 @@ DibSurface::~DibSurface() {
   DeleteDC(dc_);
 }
 
-Canvas DibSurface::Pixels() {
+Canvas DibSurface::Pixels(PixelScale scale) {
   // GDI may still be reading the bits for a copy it has batched.
   GdiFlush();
-  return Canvas(pixels_, width_, height_, width_);
+  return Canvas(pixels_, width_, height_, width_, scale);
 }
 
 void DibSurface::CopyTo(HDC target, const TRect& rect) const {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/win32/system/Win32.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/paint/Canvas.h"
-#include "platform/win32/system/Win32.h"
 
 namespace fw {
 
@@ -18,8 +18,8 @@ class DibSurface {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // The pixels, once GDI has finished any copy out of them still under way.
-  Canvas Pixels();
+  // The pixels, drawn on at `scale`, once GDI has finished any copy out of them still under way.
+  Canvas Pixels(PixelScale scale);
   // A memory device context on the pixels, for GDI to draw into.
   HDC Dc() const { return dc_; }
   // Copies the part of the surface to the same place of the device context.

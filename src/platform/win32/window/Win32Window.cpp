@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "toolkit/Keys.h"
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 
@@ -45,17 +45,26 @@ Win32Window::Win32Window(Win32WindowSystem& system, const WindowParams& params,
       sink_(sink),
       style_(StyleFor(params.border)),
       exStyle_(ExStyleFor(params.border)),
+      position_{params.left, params.top},
       clientWidth_(params.clientWidth),
-      clientHeight_(params.clientHeight) {
-  RECT outer{0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
+      clientHeight_(params.clientHeight),
+      dpi_(system.Densities().System()),
+      scale_(system.ScaleAt(dpi_)) {
+  const TPoint at = scale_.ToDevice(position_);
+  const RECT outer = system_.Densities().Outer(
+      {0, 0, scale_.ToDevice(clientWidth_), scale_.ToDevice(clientHeight_)}, style_, exStyle_,
+      dpi_);
   hwnd_ = CreateWindowExW(exStyle_, Win32WindowSystem::kWindowClass, Widen(params.caption).c_str(),
-                          style_, params.left, params.top, outer.right - outer.left,
-                          outer.bottom - outer.top, system_.Owner(), nullptr,
-                          GetModuleHandleW(nullptr), this);
+                          style_, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
+                          system_.Owner(), nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_)
     throw std::runtime_error("Cannot create a window (error " + std::to_string(GetLastError()) +
                              ")");
+  // A window placed on another monitor than the primary takes that one's density.
+  if (const int dpi = system_.Densities().ForWindow(hwnd_); dpi != dpi_) {
+    dpi_ = dpi;
+    ScaleChanged();
+  }
 }
 
 Win32Window::~Win32Window() {
@@ -74,17 +83,45 @@ void Win32Window::SetCaption(const std::string& caption) {
 }
 
 void Win32Window::SetPosition(int left, int top) {
-  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  position_ = {left, top};
+  const TPoint at = scale_.ToDevice(position_);
+  SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::SetClientSize(int width, int height) {
   clientWidth_ = width;
   clientHeight_ = height;
   surface_.reset();
-  RECT outer{0, 0, width, height};
-  AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Place();
+}
+
+void Win32Window::Place() {
+  const TPoint at = scale_.ToDevice(position_);
+  const RECT outer = system_.Densities().Outer(
+      {0, 0, scale_.ToDevice(clientWidth_), scale_.ToDevice(clientHeight_)}, style_, exStyle_,
+      dpi_);
+  SetWindowPos(hwnd_, nullptr, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::ScaleChanged() {
+  const PixelScale scale = system_.ScaleAt(dpi_);
+  if (scale == scale_) return;
+  scale_ = scale;
+  surface_.reset();
+  Place();
+  Queue(WindowEvent::Type::Expose);
+}
+
+// Moved to a monitor of another density: Windows' suggested rectangle, a new surface at the
+// new scale, all of it repainted.
+void Win32Window::DpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  scale_ = system_.ScaleAt(dpi_);
+  surface_.reset();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  Queue(WindowEvent::Type::Expose);
 }
 
 void Win32Window::SetVisible(bool visible) {
@@ -102,21 +139,24 @@ void Win32Window::BringToFront() {
 }
 
 Canvas Win32Window::Surface() {
-  if (!surface_) surface_ = std::make_unique<DibSurface>(clientWidth_, clientHeight_);
-  return surface_->Pixels();
+  if (!surface_)
+    surface_ =
+        std::make_unique<DibSurface>(scale_.ToDevice(clientWidth_), scale_.ToDevice(clientHeight_));
+  return surface_->Pixels(scale_);
 }
 
 void Win32Window::Present(const std::vector<TRect>& rects) {
   if (!surface_) return;
   HDC dc = GetDC(hwnd_);
-  for (const TRect& rect : rects) surface_->CopyTo(dc, rect);
+  for (const TRect& rect : rects) surface_->CopyTo(dc, scale_.ToDevice(rect));
   ReleaseDC(hwnd_, dc);
 }
 
 void Win32Window::Fill(const TRect& rect, Pixel pixel) {
   HDC dc = GetDC(hwnd_);
   HBRUSH brush = CreateSolidBrush(RGB(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff));
-  RECT area{rect.left, rect.top, rect.right, rect.bottom};
+  const TRect d = scale_.ToDevice(rect);
+  RECT area{d.left, d.top, d.right, d.bottom};
   FillRect(dc, &area, brush);
   DeleteObject(brush);
   ReleaseDC(hwnd_, dc);
@@ -154,19 +194,23 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_WINDOWPOSCHANGED: {
       const auto* place = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if (!(place->flags & SWP_NOMOVE)) Queue(WindowEvent::Type::Moved, {place->x, place->y});
+      if (!(place->flags & SWP_NOMOVE))
+        Queue(WindowEvent::Type::Moved, scale_.ToLayout(TPoint{place->x, place->y}));
       return 0;
     }
+    case WM_DPICHANGED:
+      DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) system_.Activated(*this);
       break;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd_);
-      Queue(WindowEvent::Type::MouseDown, PointOf(lParam));
+      Queue(WindowEvent::Type::MouseDown, scale_.ToLayout(PointOf(lParam)));
       return 0;
     case WM_LBUTTONUP:
       if (GetCapture() == hwnd_) ReleaseCapture();
-      Queue(WindowEvent::Type::MouseUp, PointOf(lParam));
+      Queue(WindowEvent::Type::MouseUp, scale_.ToLayout(PointOf(lParam)));
       return 0;
     case WM_KEYDOWN:
       if (int key = KeyFor(wParam)) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/WindowSystem.h"
-#include "platform/win32/window/DibSurface.h"
 #include "platform/win32/system/Win32.h"
+#include "platform/win32/window/DibSurface.h"
+#include "toolkit/WindowSystem.h"
 
 namespace fw {
 
@@ -33,6 +33,9 @@ class Win32Window final : public WindowPeer {
   void Fill(const TRect& rect, Pixel pixel) override;
 
   HWND Handle() const { return hwnd_; }
+  // The window system's scale for a density has changed: the window takes its size and place at
+  // the new one.
+  void ScaleChanged();
   bool Shown() const { return visible_; }
   WindowEventSink& Sink() const { return sink_; }
 
@@ -42,14 +45,21 @@ class Win32Window final : public WindowPeer {
  private:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void Queue(WindowEvent::Type type, TPoint point = {}, int key = 0);
+  // Puts the window where its layout place and size are at the current scale.
+  void Place();
+  void DpiChanged(int dpi, const RECT& suggested);
 
   Win32WindowSystem& system_;
   WindowEventSink& sink_;
   DWORD style_;
   DWORD exStyle_;
   HWND hwnd_ = nullptr;
+  // The outer top-left corner and the client size, in layout pixels.
+  TPoint position_;
   int clientWidth_;
   int clientHeight_;
+  int dpi_;  // of the window's monitor
+  PixelScale scale_;
   bool visible_ = false;
   // Made at the first paint, remade when the size changes.
   std::unique_ptr<DibSurface> surface_;

@@ -88,8 +88,19 @@ void Win32WindowSystem::DispatchEvents() {
   }
 }
 
+// The primary monitor, in the pixels of a window there.
 TRect Win32WindowSystem::Screen() const {
-  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  return ScaleAt(dpi_.System())
+      .Covering({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+}
+
+PixelScale Win32WindowSystem::ScaleAt(int dpi) const {
+  return FittingScale(dpi, kept_, {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+}
+
+void Win32WindowSystem::KeepOnScreen(const TRect& area) {
+  kept_ = kept_.Union(area);
+  for (Win32Window* window : windows_) window->ScaleChanged();
 }
 
 // Windows' own box draws any text in the system's fonts, so the application needs none of its own.

@@ -4,10 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/system/Win32.h"
+#include "platform/win32/window/Dpi.h"
+#include "platform/win32/window/MessageWait.h"
 #include "toolkit/Clock.h"
 #include "toolkit/WindowSystem.h"
-#include "platform/win32/window/MessageWait.h"
-#include "platform/win32/system/Win32.h"
 
 namespace fw {
 
@@ -29,6 +30,7 @@ class Win32WindowSystem final : public WindowSystem {
   void WaitForEvents(std::optional<Instant> deadline) override;
   void DispatchEvents() override;
   TRect Screen() const override;
+  void KeepOnScreen(const TRect& area) override;
   bool ShowSystemErrorBox(const std::string& message) override;
 
   // For the windows: their owner, their events, their lives.
@@ -37,6 +39,10 @@ class Win32WindowSystem final : public WindowSystem {
   void VisibilityChanged();
   void Activated(Win32Window& window);
   void Forget(Win32Window& window);
+  const Dpi& Densities() const { return dpi_; }
+  // The scale a window of that density is drawn at: the density's own, or less where what must
+  // be seen whole would not fit the primary monitor at it.
+  PixelScale ScaleAt(int dpi) const;
 
  private:
   static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -45,6 +51,8 @@ class Win32WindowSystem final : public WindowSystem {
   const Clock& clock_;
   HINSTANCE instance_;
   MessageWait wait_;
+  Dpi dpi_;
+  TRect kept_;  // what must fit the primary monitor whole
   HWND owner_ = nullptr;
   std::vector<Win32Window*> windows_;  // in the order made: the first is the main window
   Win32Window* lastActive_ = nullptr;

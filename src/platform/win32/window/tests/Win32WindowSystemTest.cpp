@@ -3,10 +3,10 @@
 #include <chrono>
 #include <vector>
 
-#include "toolkit/Keys.h"
 #include "platform/win32/system/Win32.h"
 #include "platform/win32/window/Win32Window.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "toolkit/Keys.h"
 
 namespace fw {
 namespace {
@@ -105,6 +105,35 @@ TEST_F(Win32WindowSystemTest, InputBecomesEventsOfTheWindow) {
   EXPECT_EQ(sink.events[3].point, (TPoint{10, 20}));
   EXPECT_EQ(sink.events[4].point, (TPoint{11, 21}));
   EXPECT_TRUE(IsWindow(hwnd));  // a close only asks
+}
+
+// Moved to a monitor of 150%: Windows' suggested rectangle, a surface of the new size at the new
+// scale, all of it repainted; the place and clicks reach the form in layout pixels.
+TEST_F(Win32WindowSystemTest, ADensityChangeTakesTheSuggestedPlaceAndRepaintsAtTheNewScale) {
+  auto peer = windows.CreateWindow(kWarning, sink);
+  HWND hwnd = Handle(*peer);
+  ASSERT_EQ(peer->Surface().Width(), 481);
+  windows.DispatchEvents();
+  sink.events.clear();
+  RECT suggested{450, 254, 450 + 722, 254 + 558};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  RECT outer;
+  GetWindowRect(hwnd, &outer);
+  EXPECT_EQ((TRect{outer.left, outer.top, outer.right, outer.bottom}),
+            (TRect{450, 254, 1172, 812}));
+  const Canvas surface = peer->Surface();
+  EXPECT_EQ(surface.Width(), 722);
+  EXPECT_EQ(surface.Height(), 558);
+  EXPECT_EQ(surface.Scale().Dpi(), 144);
+  PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(721, 557));
+  windows.DispatchEvents();
+  using T = WindowEvent::Type;
+  std::vector<T> got;
+  for (const WindowEvent& e : sink.events) got.push_back(e.type);
+  EXPECT_EQ(got, (std::vector<T>{T::Moved, T::Expose, T::MouseDown}));
+  ASSERT_EQ(sink.events.size(), 3u);
+  EXPECT_EQ(sink.events[0].point, (TPoint{300, 169}));
+  EXPECT_EQ(sink.events[2].point, (TPoint{480, 371}));
 }
 
 TEST_F(Win32WindowSystemTest, TheTaskBarEntryIsThereWhileAWindowIsVisible) {
