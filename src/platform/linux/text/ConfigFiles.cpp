@@ -88,17 +88,11 @@ class Walk {
     std::unique_ptr<FcChar8, void (*)(void*)> path(FcConfigGetFilename(&config_, name), free);
     if (!path) {
       if (ignoreMissing) return;
-      throw std::runtime_error("Cannot find the font configuration file " +
-                               std::string(reinterpret_cast<const char*>(name)) + ", which " +
+      const std::string named = name ? reinterpret_cast<const char*>(name) : "fonts.conf";
+      throw std::runtime_error("Cannot find the font configuration file " + named + ", which " +
                                from + " includes");
     }
-    const std::string file = reinterpret_cast<const char*>(path.get());
-    struct stat info {};
-    if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      for (const std::string& entry : ConfigFilesIn(file)) Load(entry, depth);
-      return;
-    }
-    Load(file, depth);
+    LoadPath(reinterpret_cast<const char*>(path.get()), depth);
   }
 
   FontSelection Take() { return std::move(selection_); }
@@ -117,6 +111,17 @@ class Walk {
     }
     std::sort(files.begin(), files.end());
     return files;
+  }
+
+  void LoadPath(const std::string& file, int depth) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      if (depth > kMaxDepth)
+        throw std::runtime_error("The font configuration includes " + file + " in a loop");
+      for (const std::string& entry : ConfigFilesIn(file)) LoadPath(entry, depth + 1);
+      return;
+    }
+    Load(file, depth);
   }
 
   // Hands fontconfig the file as read here, never its name: it reads nothing itself, so a file
