@@ -73,7 +73,7 @@ void Measure(const std::string& path, Cue& cue) {
 }
 
 int Run(int rounds, const std::vector<std::string>& files) {
-  fw::Platform platform = fw::DesktopPlatform();
+  fw::Platform platform = fw::DesktopPlatform("fakewipe");
   std::vector<Cue> cues;
   for (const std::string& file : files) {
     Cue cue{std::filesystem::path(file).stem().string(), platform.media->Open(file)};

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 2;
   }
-  fw::TApplication application(fw::DesktopPlatform());
+  fw::TApplication application(fw::DesktopPlatform(kProgramName));
   return RunProgram(application, [&](fw::TForm& form) {
     if (&form != TitleOS) return;
     // The warning window's timers started when its creation began, at the queue's instant.

@@ -18,7 +18,7 @@ file(WRITE "${OUTPUT}.tmp" "// Generated from resources/ at build time.
 #include <stdexcept>
 #include <string>
 
-#include \"toolkit/Resources.h\"
+#include \"windows/Resources.h\"
 
 namespace fw {
 namespace {

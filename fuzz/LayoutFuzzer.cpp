@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "toolkit/LayoutBinder.h"
 #include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
 #include "windows/Unit1.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const fw::LayoutObject layout = fw::ReadLayout(text, "fuzz.layout");
     std::unique_ptr<fw::TForm> form = FormOfClass(layout.className, app);
-    form->Load(layout, "fuzz.layout");
+    fw::LoadForm(*form, layout, "fuzz.layout");
   } catch (const fw::LayoutError&) {
   } catch (const fw::EMCIDeviceError&) {
   }

@@ -7,12 +7,12 @@
 // thread, no memory) ends the program with its message and status 1, never in std::terminate.
 int main() {
   try {
-    fw::TApplication application(fw::DesktopPlatform());
+    fw::TApplication application(fw::DesktopPlatform(kProgramName));
     return RunProgram(application);
   } catch (const std::exception& error) {
-    std::cerr << "fakewipe: " << error.what() << std::endl;
+    std::cerr << kProgramName << ": " << error.what() << std::endl;
   } catch (...) {
-    std::cerr << "fakewipe: An unexpected error ended the program" << std::endl;
+    std::cerr << kProgramName << ": An unexpected error ended the program" << std::endl;
   }
   return 1;
 }

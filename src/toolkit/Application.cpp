@@ -3,17 +3,15 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "toolkit/DrivePath.h"
 #include "toolkit/ErrorBox.h"
 #include "toolkit/Form.h"
-#include "toolkit/Resources.h"
-#include "toolkit/Utf8Path.h"
+#include "toolkit/LayoutBinder.h"
 
 namespace fw {
 
 TApplication::TApplication(Platform platform)
-    : TComponent(nullptr),
-      platform_(std::move(platform)),
-      icon_(ReadXpm(EmbeddedResource("fakewipe.xpm"))) {
+    : TComponent(nullptr), platform_(std::move(platform)) {
   timers_.SetNow(platform_.clock->Now());
 }
 
@@ -34,9 +32,9 @@ WindowSystem& TApplication::GetWindowSystem() {
   return *platform_.windowSystem;
 }
 
-void TApplication::StartForm(TForm& form, std::string_view layoutName) {
+void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
-  form.Load(ReadLayout(EmbeddedResource(layoutName), layoutName), layoutName);
+  LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
   form.CreateHandle();
 }
 
@@ -84,7 +82,7 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ReportError(const std::exception& error) {
-  std::cerr << "fakewipe: " << error.what() << std::endl;
+  std::cerr << platform_.programName << ": " << error.what() << std::endl;
   if (!platform_.windowSystem) {
     if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
     return;
@@ -95,7 +93,8 @@ void TApplication::ReportError(const std::exception& error) {
       RunModal(*box);
     }
   } catch (const std::exception& failure) {
-    std::cerr << "fakewipe: cannot show the error: " << failure.what() << std::endl;
+    std::cerr << platform_.programName << ": cannot show the error: " << failure.what()
+              << std::endl;
     modal_ = nullptr;
     if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
   }
@@ -123,27 +122,7 @@ void TApplication::RunModal(TForm& form) {
 }
 
 std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const {
-  auto bad = [&](const char* why) {
-    std::string message = "\"";
-    message.append(windowsPath).append("\" ").append(why);
-    return std::invalid_argument(message);
-  };
-  if (windowsPath.size() < 3 || !std::isalpha(static_cast<unsigned char>(windowsPath[0])) ||
-      windowsPath[1] != ':' || windowsPath[2] != '\\')
-    throw bad("is not an absolute path on a drive");
-  std::filesystem::path path =
-      platform_.driveRoot /
-      PathFromUtf8(std::string(1, static_cast<char>(std::tolower(windowsPath[0]))));
-  std::string_view rest = windowsPath.substr(3);
-  while (!rest.empty()) {
-    size_t slash = rest.find('\\');
-    std::string_view part = rest.substr(0, slash);
-    if (part.empty() || part == "." || part == ".." || part.find('/') != std::string_view::npos)
-      throw bad("has an empty, relative or slashed part");
-    path /= PathFromUtf8(part);
-    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-  }
-  return path;
+  return MapDrivePath(platform_.driveRoot, windowsPath);
 }
 
 }  // namespace fw

@@ -5,6 +5,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,15 +28,15 @@ class TApplication : public TComponent {
   std::string_view ClassName() const override { return "TApplication"; }
   TApplication& Application() const override { return const_cast<TApplication&>(*this); }
 
-  // Creates a form of class T from its layout description (T::kLayout names the resource) into
-  // `reference`, which refers to it from the start of its creation. On failure the reference is
-  // cleared and the error passes on.
+  // Creates a form of class T from its layout description (T::Layout()) into `reference`, which
+  // refers to it from the start of its creation. On failure the reference is cleared and the error
+  // passes on.
   template <class T>
   void CreateForm(T*& reference) {
     auto owned = std::make_unique<T>(*this);
     reference = owned.get();
     try {
-      StartForm(*owned, T::kLayout);
+      StartForm(*owned, T::Layout());
     } catch (...) {
       reference = nullptr;
       throw;
@@ -67,12 +69,16 @@ class TApplication : public TComponent {
   MediaSystem& Media();
   WindowSystem& GetWindowSystem();
   const Clock& GetClock() const { return *platform_.clock; }
-  const Icon& AppIcon() const { return icon_; }
-  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root.
+  // The icon of the forms' windows, none until the program sets one.
+  const Icon* AppIcon() const { return icon_ ? &*icon_ : nullptr; }
+  void SetIcon(Icon icon) { icon_ = std::move(icon); }
+  const std::string& ProgramName() const { return platform_.programName; }
+  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root
+  // (see MapDrivePath).
   std::filesystem::path MapPath(std::string_view windowsPath) const;
 
  private:
-  void StartForm(TForm& form, std::string_view layoutName);
+  void StartForm(TForm& form, LayoutText layout);
   // `clear` empties the form's reference once the application has destroyed the form.
   void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
@@ -80,7 +86,7 @@ class TApplication : public TComponent {
 
   Platform platform_;
   TimerQueue timers_;
-  Icon icon_;
+  std::optional<Icon> icon_;
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> clearReferences_;
   TForm* mainForm_ = nullptr;

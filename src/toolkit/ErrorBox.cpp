@@ -52,7 +52,7 @@ std::vector<std::string> WrapLines(TextSystem& textSystem, const FontSpec& font,
 
 std::unique_ptr<TForm> MakeErrorBox(TApplication& application, const std::string& message) {
   auto box = std::make_unique<TForm>(application);
-  box->SetCaption("fakewipe");
+  box->SetCaption(application.ProgramName());
   box->SetBorderStyle(TBorderStyle::bsDialog);
   box->SetColor(clBtnFace);
   UseBoxFont(box->Font());

@@ -9,7 +9,6 @@
 #include "toolkit/Application.h"
 #include "toolkit/CommonProperties.h"
 #include "toolkit/Keys.h"
-#include "toolkit/layout/LayoutBinder.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw {
@@ -154,15 +153,10 @@ void TForm::CycleFocus() {
   SetActiveControl(it == focusable.end() || ++it == focusable.end() ? focusable.front() : *it);
 }
 
-void TForm::Load(const LayoutObject& layout, std::string_view file) {
-  BuildFromLayout(*this, layout, file);
-  if (OnCreate) OnCreate(this);
-}
-
 void TForm::CreateHandle() {
   if (peer_) return;
-  WindowParams params{caption_,      borderStyle_,           left_, top_, clientWidth_,
-                      clientHeight_, &application_.AppIcon()};
+  WindowParams params{caption_,      borderStyle_,          left_, top_, clientWidth_,
+                      clientHeight_, application_.AppIcon()};
   peer_ = application_.GetWindowSystem().CreateWindow(params, *this);
   if (visible_) peer_->SetVisible(true);
 }

@@ -11,8 +11,6 @@
 
 namespace fw {
 
-struct LayoutObject;
-
 // A top-level window. Left and Top place its outer top-left corner on the screen; its size is
 // given as the client size. Its controls come from its layout description, which also binds them
 // to the fields and handlers the form class publishes by name.
@@ -55,9 +53,6 @@ class TForm : public TComponent, public TContainer, public WindowEventSink {
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
 
-  // Builds the controls of the description, sets every property, binds fields and handlers, lets
-  // each component finish (Loaded), then runs OnCreate.
-  void Load(const LayoutObject& layout, std::string_view file);
   // Creates the (hidden) window for the form as it now stands.
   void CreateHandle();
   WindowPeer* Peer() const { return peer_.get(); }

@@ -1,8 +1,8 @@
 #include "toolkit/GroupBox.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/Bevels.h"
 #include "toolkit/Form.h"
-#include "toolkit/paint/Bevels.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw {

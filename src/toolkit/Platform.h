@@ -26,9 +26,13 @@ struct Platform {
   std::function<void(const std::string&)> showPlainErrorBox;
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x.
   std::filesystem::path driveRoot;
+  // The program's name as the desktop shows it: its window class, its sound client, the caption
+  // of its error box and the prefix of its messages.
+  std::string programName;
 };
 
-// The real desktop: windows on the X display, sound, the steady clock, files beside the program.
-Platform DesktopPlatform();
+// The real desktop for the program `programName`: windows on the X display, sound, the steady
+// clock, files beside the program.
+Platform DesktopPlatform(const std::string& programName);
 
 }  // namespace fw

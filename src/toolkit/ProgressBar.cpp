@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/paint/Bevels.h"
+#include "toolkit/Bevels.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw {

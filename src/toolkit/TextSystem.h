@@ -28,6 +28,8 @@ class TextSystem {
   // Starts loading whatever the first use needs now, for that use to find ready.
   virtual void Preload() = 0;
   virtual TextExtent Measure(const FontSpec& font, std::string_view utf8) = 0;
+  // The baseline's distance from the top of a text cell: where underline and strikeout sit.
+  virtual int Ascent(const FontSpec& font) = 0;
   // Draws with the text cell's top-left at (x, y), glyphs at the advances Measure sums, in
   // `color` and clipped by the canvas. Underline and strikeout span the measured width.
   virtual void Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,

@@ -8,6 +8,5 @@
 #include "toolkit/Label.h"
 #include "toolkit/MediaPlayer.h"
 #include "toolkit/ProgressBar.h"
-#include "toolkit/Resources.h"
 #include "toolkit/SysUtils.h"
 #include "toolkit/Timer.h"

@@ -2,12 +2,14 @@
 
 #include <exception>
 
+#include "windows/Resources.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 
 void CreateProgramForms(fw::TApplication& application,
                         const std::function<void(fw::TForm&)>& created) {
+  application.SetIcon(fw::ReadXpm(fw::EmbeddedResource("fakewipe.xpm")));
   auto create = [&](auto*& reference) {
     application.CreateForm(reference);
     if (created) created(*reference);

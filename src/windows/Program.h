@@ -4,7 +4,12 @@
 
 #include "toolkit/Vcl.h"
 
-// Creates the program's windows in their order, each into its reference: the warning (TitleOS,
+// The program's name: its window class, its sound client, its error box's caption, the prefix of
+// its messages and the folder of its files.
+inline constexpr char kProgramName[] = "fakewipe";
+
+// Gives the application the program's icon, then creates the program's windows in their order,
+// each into its reference: the warning (TitleOS,
 // the main form), the dark cover (Black) and the reveal (TitlePelk). `created` is told of each
 // form as soon as it stands, before the next is begun. A failure passes on with the windows
 // created so far.

@@ -1,11 +1,14 @@
 #include "windows/Unit1.h"
 
+#include "windows/Resources.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
 
 using namespace fw;
 
 TTitleOS* TitleOS = nullptr;
+
+LayoutText TTitleOS::Layout() { return {"Unit1.layout", EmbeddedResource("Unit1.layout")}; }
 
 TTitleOS::TTitleOS(TApplication& application) : TForm(application) {
   PublishField("Vnimanie", Vnimanie);

@@ -6,7 +6,7 @@
 // to the dark cover and the congratulations window.
 class TTitleOS : public fw::TForm {
  public:
-  static constexpr std::string_view kLayout = "Unit1.layout";
+  static fw::LayoutText Layout();
   explicit TTitleOS(fw::TApplication& application);
   std::string_view ClassName() const override { return "TTitleOS"; }
 

@@ -5,7 +5,7 @@
 // The dark cover laid over the top-left of the screen when the count reaches zero.
 class TBlack : public fw::TForm {
  public:
-  static constexpr std::string_view kLayout = "Unit2.layout";
+  static fw::LayoutText Layout();
   explicit TBlack(fw::TApplication& application);
   std::string_view ClassName() const override { return "TBlack"; }
 

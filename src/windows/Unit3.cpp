@@ -1,8 +1,12 @@
 #include "windows/Unit3.h"
 
+#include "windows/Resources.h"
+
 using namespace fw;
 
 TTitlePelk* TitlePelk = nullptr;
+
+LayoutText TTitlePelk::Layout() { return {"Unit3.layout", EmbeddedResource("Unit3.layout")}; }
 
 TTitlePelk::TTitlePelk(TApplication& application) : TForm(application) {
   PublishField("BitBtn1", BitBtn1);

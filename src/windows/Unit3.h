@@ -5,7 +5,7 @@
 // The reveal: the joke explained, and OK.
 class TTitlePelk : public fw::TForm {
  public:
-  static constexpr std::string_view kLayout = "Unit3.layout";
+  static fw::LayoutText Layout();
   explicit TTitlePelk(fw::TApplication& application);
   std::string_view ClassName() const override { return "TTitlePelk"; }
 

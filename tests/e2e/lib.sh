@@ -421,6 +421,31 @@ wait_exit() {
 
 running() { kill -0 "$FW_PID" 2>/dev/null; }
 
+# close_warning WINDOW wm-delete|alt-f4 [COMMAND...]: closes the warning window WINDOW by the
+# window manager's close (WM_DELETE_WINDOW) or by Alt+F4, once COMMAND (a check that the key will
+# reach it) has run, and checks that the program ends at once with status 0, having shown only
+# the warning window (the script's $WARNING).
+close_warning() {
+  local window=$1 by=$2 closed
+  shift 2
+  case "$by" in
+    wm-delete)
+      closed=$(elapsed)
+      wmctrl -i -c "$window"
+      ;;
+    alt-f4)
+      "$@"
+      closed=$(elapsed)
+      xdotool key alt+F4
+      ;;
+    *) die "no such close: $by" ;;
+  esac
+  wait_exit 3
+  check "exit status" "$FW_STATUS" 0
+  below "exit after the close (s)" "$(awk -v a="$FW_EXIT" -v b="$closed" 'BEGIN { print a - b }')" 1
+  check "windows ever mapped" "$(mapped_titles)" "\"$WARNING\""
+}
+
 # frame ID: the top-level window (the window manager's frame, or the window itself) holding ID.
 frame() {
   local w=$1 parent root depth

@@ -46,16 +46,6 @@ below "CPU time over 2 s of ticks (ms)" \
   "$(awk -v a="$cpu_before" -v b="$(cpu)" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')" 50
 below "main thread's wake-ups over 2 s" "$(($(wakeups) - wakeups_before))" 40
 
-closed=$(elapsed)
-case "$CLOSE_BY" in
-  wm-delete) wmctrl -i -c "$warning" ;;
-  alt-f4)
-    check "focused window" "$(focused)" "$warning"
-    xdotool key alt+F4
-    ;;
-esac
-wait_exit 3
-check "exit status" "$FW_STATUS" 0
-below "exit after the close (s)" "$(awk -v a="$FW_EXIT" -v b="$closed" 'BEGIN { print a - b }')" 1
-check "windows ever mapped" "$(mapped_titles)" "\"$WARNING\""
+focused_on_warning() { check "focused window" "$(focused)" "$warning"; }
+close_warning "$warning" "$CLOSE_BY" focused_on_warning
 finish

@@ -26,7 +26,7 @@ void RefusedRequest(XConnection& x) { XCreatePixmap(x.Display(), x.Root(), 1, 1,
 TEST(XErrors, ARefusedRequestIsThrownByTheNextWait) {
   Desktop desktop(Desktop::Manager::None);
   test::ScopedEnv display("DISPLAY", desktop.Display());
-  XConnection x;
+  XConnection x("fw_fault_tests");
   RefusedRequest(x);
   XSync(x.Display(), False);
   try {
@@ -46,7 +46,7 @@ TEST(XErrors, ARefusedRequestIsThrownByTheNextWait) {
 TEST(XErrors, ToleratedRequestsFailQuietly) {
   Desktop desktop(Desktop::Manager::None);
   test::ScopedEnv display("DISPLAY", desktop.Display());
-  XConnection x;
+  XConnection x("fw_fault_tests");
   EXPECT_TRUE(x.Errors().Tolerate([&] { RefusedRequest(x); }));
   EXPECT_FALSE(x.Errors().Tolerate([&] { XNoOp(x.Display()); }));
   EXPECT_NO_THROW(x.Errors().Raise());
@@ -66,7 +66,7 @@ TEST(XErrors, AWindowDestroyedByAnotherClientIsNoError) {
   Desktop desktop(Desktop::Manager::None);
   test::ScopedEnv display("DISPLAY", desktop.Display());
   SteadyClock clock;
-  XWindowSystem windows(clock);
+  XWindowSystem windows(clock, "fw_fault_tests");
   NoSink sink;
   std::unique_ptr<WindowPeer> peer =
       windows.CreateWindow({"gone", TBorderStyle::bsNone, 10, 10, 50, 40, nullptr}, sink);

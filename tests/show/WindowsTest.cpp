@@ -3,21 +3,20 @@
 #include <algorithm>
 
 #include "toolkit/Keys.h"
+#include "support/OriginalLabels.h"
 #include "support/Show.h"
 #include "support/TestFonts.h"
 
 namespace fw::test {
 namespace {
 
-struct LabelSize {
-  const char* name;
-  TRect bounds;  // left, top, width, height as the layout was drawn
-  const char* text;
-};
-
-void ExpectLabels(TForm& form, const std::vector<LabelSize>& labels) {
-  for (const LabelSize& l : labels) {
+// Every label of the form shows its text where the original laid it out.
+void ExpectOriginalLabels(TForm& form) {
+  int seen = 0;
+  for (const OriginalLabel& l : kOriginalLabels) {
+    if (form.Name() != l.form) continue;
     SCOPED_TRACE(l.name);
+    ++seen;
     TLabel* label = nullptr;
     for (TControl* c : form.Controls()) {
       if (c->Name() == l.name) label = dynamic_cast<TLabel*>(c);
@@ -34,31 +33,31 @@ void ExpectLabels(TForm& form, const std::vector<LabelSize>& labels) {
     EXPECT_EQ(label->Width(), l.bounds.Width());
     EXPECT_NEAR(label->Height(), l.bounds.Height(), TestFontsHeightSlack());
   }
+  EXPECT_GT(seen, 0) << form.Name();
 }
 
 TEST(Windows, WarningLabelsSizeThemselvesAsDrawn) {
   Show show;
   ASSERT_TRUE(show.Start()) << show.error;
-  ExpectLabels(
-      *TitleOS,
-      {
-          {"Vnimanie", TRect::FromSize(168, 16, 135, 31), "Внимание!"},
-          {"Label1", TRect::FromSize(56, 64, 384, 22), "До полного удаления Вашей операционной "},
-          {"Label2", TRect::FromSize(16, 96, 158, 22), "системы осталось"},
-          {"Label3", TRect::FromSize(224, 96, 34, 22), "сек."},
-          {"time", TRect::FromSize(192, 96, 24, 24), "30"},
-          {"Lab1", TRect::FromSize(56, 152, 159, 19), "Подготовка к загрузке..."},
-          {"Lab2", TRect::FromSize(56, 152, 130, 19), "Загрузка системы..."},
-          {"Lab3", TRect::FromSize(56, 152, 252, 19), "Удаление всех файлов и папок О/С..."},
-          {"Label4", TRect::FromSize(24, 24, 374, 22), "Не выключайте программу, иначе все сох-"},
-          {"Label5", TRect::FromSize(8, 48, 387, 22), "ранённые файлы  и  папки  на  Вашем  ком-"},
-          {"Label6", TRect::FromSize(6, 72, 210, 22), "пьютере будут удалены!"},
-          {"Label7", TRect::FromSize(14, 96, 337, 22), "Не предпринимайте лишних действий!"},
-      });
+  ExpectOriginalLabels(*TitleOS);
   EXPECT_EQ(TitleOS->GroupBox1->Caption(), "Это важно!");
   EXPECT_EQ(TitleOS->GroupBox1->BoundsRect(), TRect::FromSize(32, 216, 401, 129));
   EXPECT_EQ(TitleOS->Progress->BoundsRect(), TRect::FromSize(152, 184, 137, 17));
   EXPECT_EQ(TitleOS->Progress->Max(), 30);
+}
+
+// Every window of the program carries its icon, read from the XPM built into it.
+TEST(Windows, EachWindowCarriesTheProgramsIcon) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  for (const TForm* form :
+       {static_cast<TForm*>(TitleOS), static_cast<TForm*>(Black), static_cast<TForm*>(TitlePelk)}) {
+    const Icon* icon = show.WindowOf(*form).Params().icon;
+    ASSERT_NE(icon, nullptr) << form->Name();
+    EXPECT_EQ(icon->width, 32);
+    EXPECT_EQ(icon->height, 32);
+    EXPECT_EQ(icon->pixels.size(), 32u * 32u);
+  }
 }
 
 TEST(Windows, RevealShowsItsTenControlsInFront) {
@@ -66,20 +65,7 @@ TEST(Windows, RevealShowsItsTenControlsInFront) {
   ASSERT_TRUE(show.Start()) << show.error;
   show.RunTo(33);
   EXPECT_EQ(show.MappedForms(), (std::vector<TForm*>{TitlePelk}));
-  ExpectLabels(
-      *TitlePelk,
-      {
-          {"Label1", TRect::FromSize(136, 24, 125, 24), "Поздравляю!"},
-          {"Label2", TRect::FromSize(24, 64, 371, 22), "Вы клюнули на удочку программиста. Те-"},
-          {"Label3", TRect::FromSize(8, 88, 384, 22), "перь, надеюсь, Вы больше не будете откры-"},
-          {"Label4", TRect::FromSize(8, 112, 203, 22), "вать то, чего не знаете."},
-          {"Label5", TRect::FromSize(8, 248, 158, 17), "http://www.example.org/"},
-          {"Label6", TRect::FromSize(16, 160, 373, 21),
-           "Свои предложения, пожелания или замечания"},
-          {"Label7", TRect::FromSize(0, 184, 237, 21), "просьба отправлять на e-mail:"},
-          {"Label8", TRect::FromSize(256, 184, 120, 22), " mail@host.test"},
-          {"Label9", TRect::FromSize(240, 128, 67, 24), "Удачи!"},
-      });
+  ExpectOriginalLabels(*TitlePelk);
   EXPECT_EQ(TitlePelk->BitBtn1->Caption(), "OK");
   EXPECT_EQ(TitlePelk->BitBtn1->BoundsRect(), TRect::FromSize(152, 216, 97, 25));
   EXPECT_EQ(TitlePelk->ActiveControl(), TitlePelk->BitBtn1);

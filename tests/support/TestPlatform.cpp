@@ -42,6 +42,7 @@ TestPlatform::TestPlatform(int dpi) {
   platform_.media = std::move(media);
   platform_.textSystem = MakeTestFonts();
   platform_.driveRoot = "/nonexistent/drives";
+  platform_.programName = "fakewipe";
 }
 
 Platform TestPlatform::Take() { return std::move(platform_); }

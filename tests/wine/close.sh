@@ -15,17 +15,6 @@ start_wine
 start_wine_show
 warning=$EV_ID
 at 2
-closed=$(elapsed)
-case "$CLOSE_BY" in
-  wm-delete) wmctrl -i -c "$warning" ;;
-  alt-f4)
-    check "the foreground window (Win32)" "$(probe front)" "481x372 $WARNING"
-    closed=$(elapsed)
-    xdotool key alt+F4
-    ;;
-esac
-wait_exit 3
-check "exit status" "$FW_STATUS" 0
-below "exit after the close (s)" "$(awk -v a="$FW_EXIT" -v b="$closed" 'BEGIN { print a - b }')" 1
-check "windows ever mapped" "$(mapped_titles)" "\"$WARNING\""
+in_front() { check "the foreground window (Win32)" "$(probe front)" "481x372 $WARNING"; }
+close_warning "$warning" "$CLOSE_BY" in_front
 finish

@@ -37,6 +37,12 @@ struct LayoutObject {
   std::vector<LayoutObject> children;
 };
 
+// A description as the program holds it: its text, and the file it was written in, for errors.
+struct LayoutText {
+  std::string_view file;
+  std::string_view text;
+};
+
 // Reads a whole description: exactly one top-level object. `file` names it in errors.
 LayoutObject ReadLayout(std::string_view text, std::string_view file);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,14 +12,18 @@
 
 namespace fw {
 
-class TForm;
+// The handlers a description's events may name: the form's, by name (empty when it has none).
+struct HandlerTable {
+  std::string_view formClass;  // for errors
+  std::function<TNotifyEvent(const std::string& name)> find;
+};
 
 // A property of a layout description, read as the type its setter wants. A value of the wrong kind
 // throws a LayoutError naming the file, the line and the property.
 class PropertyValue {
  public:
-  PropertyValue(const LayoutProperty& property, std::string_view file, TForm& form)
-      : property_(property), file_(file), form_(form) {}
+  PropertyValue(const LayoutProperty& property, std::string_view file, const HandlerTable& handlers)
+      : property_(property), file_(file), handlers_(handlers) {}
 
   int Int() const;
   std::string String() const;
@@ -37,7 +42,7 @@ class PropertyValue {
 
   const LayoutProperty& property_;
   std::string_view file_;
-  TForm& form_;
+  const HandlerTable& handlers_;
 };
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/Keys.h"
+#include "toolkit/LayoutBinder.h"
 #include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
 
@@ -59,7 +60,7 @@ class LayoutTest : public ::testing::Test {
 
 TEST_F(LayoutTest, BuildsNestedControlsSetsPropertiesAndBindsByName) {
   TTestForm form(app);
-  form.Load(ReadLayout(Describe("  Caption = 'It''s «ours»'  // a comment\n",
+  LoadForm(form, ReadLayout(Describe("  Caption = 'It''s «ours»'  // a comment\n",
                                 "      Caption = 'Привет'\n"
                                 "      Top = -4\n"
                                 "      Font.Style = [fsBold, fsItalic]\n"
@@ -87,7 +88,7 @@ TEST_F(LayoutTest, APlayerToOpenWithoutAFileFailsAsAnyUnopenableFile) {
   TTestForm form(app);
   LayoutObject layout = ReadLayout(Describe("", "", "", "    AutoOpen = True\n"), "test.layout");
   try {
-    form.Load(layout, "test.layout");
+    LoadForm(form, layout, "test.layout");
     FAIL() << "opened a player without a file";
   } catch (const EMCIDeviceError& e) {
     EXPECT_NE(std::string(e.what()).find("Cannot open sound file"), std::string::npos) << e.what();
@@ -116,7 +117,7 @@ TEST_F(LayoutTest, FocusGoesByTabOrderNotByTheOrderBuilt) {
       "  object Bar: TProgressBar\n    TabOrder = 0\n  end\n"
       "  object Front: TBitBtn\n    TabOrder = 1\n  end\n"
       "end\n";
-  form.Load(ReadLayout(text, "focus.layout"), "focus.layout");
+  LoadForm(form, ReadLayout(text, "focus.layout"), "focus.layout");
   form.Show();
   EXPECT_EQ(form.ActiveControl(), form.Front);  // a progress bar never takes the focus
   WindowEventSink& window = form;
@@ -138,7 +139,7 @@ TEST_P(BadLayoutTest, IsRejectedWithFileLineAndName) {
   TTestForm form(app);
   const BadCase& c = GetParam();
   try {
-    form.Load(ReadLayout(c.text, "test.layout"), "test.layout");
+    LoadForm(form, ReadLayout(c.text, "test.layout"), "test.layout");
     FAIL() << c.what << ": accepted";
   } catch (const LayoutError& e) {
     EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)

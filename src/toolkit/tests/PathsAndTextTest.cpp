@@ -1,35 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/Utf8Path.h"
 #include "toolkit/Vcl.h"
 #include "support/TestPlatform.h"
 
 namespace fw {
 namespace {
-
-TEST(MapPath, PutsDriveFilesUnderTheDriveRoot) {
-  test::TestPlatform parts;
-  TApplication app(parts.Take());
-  EXPECT_EQ(app.MapPath("D:\\My progects and video\\Program\\sounds\\floor3.wav"),
-            "/nonexistent/drives/d/My progects and video/Program/sounds/floor3.wav");
-  EXPECT_EQ(app.MapPath("c:\\x.wav"), "/nonexistent/drives/c/x.wav");
-  for (const char* bad : {"floor3.wav", "D:floor3.wav", "\\\\host\\share\\a.wav", "D:\\a\\..\\b",
-                          "D:\\a\\\\b", "D:\\a/b.wav", ""})
-    EXPECT_THROW(app.MapPath(bad), std::invalid_argument) << bad;
-}
-
-// Any folder name, whatever the system's narrow code page can spell.
-TEST(MapPath, KeepsEveryCharacterOfTheRootAndTheName) {
-  test::TestPlatform parts;
-  Platform platform = parts.Take();
-  platform.driveRoot = PathFromUtf8("/nonexistent/Шутка 日本");
-  TApplication app(std::move(platform));
-  std::filesystem::path mapped = app.MapPath("D:\\Звуки\\тревога.wav");
-  EXPECT_EQ(Utf8FromPath(mapped.filename()), "тревога.wav");
-  EXPECT_EQ(Utf8FromPath(mapped.parent_path().filename()), "Звуки");
-  EXPECT_EQ(Utf8FromPath(mapped.parent_path().parent_path().parent_path()),
-            "/nonexistent/Шутка 日本");
-}
 
 TEST(SysUtils, IntegerTextRoundTrips) {
   for (long long v : {0LL, 30LL, -3LL, -2147483649LL}) EXPECT_EQ(StrToInt(IntToStr(v)), v);
@@ -53,11 +28,15 @@ TEST(ProgressBar, PositionIsHeldInsideTheRange) {
   EXPECT_EQ(bar.Position(), 10);
 }
 
-TEST(Icon, ReadsTheApplicationIcon) {
-  Icon icon = ReadXpm(EmbeddedResource("fakewipe.xpm"));
-  EXPECT_EQ(icon.width, 32);
-  EXPECT_EQ(icon.height, 32);
-  EXPECT_EQ(icon.pixels.size(), 32u * 32u);
+TEST(Icon, ReadsColoursAndTransparencyRowByRow) {
+  Icon icon = ReadXpm(
+      "/* XPM */\nstatic const char* test[] = {\n\"3 2 2 1\",\n\". c None\",\n\"r c #C00000\",\n"
+      "\"r.r\",\n\".r.\"};\n");
+  EXPECT_EQ(icon.width, 3);
+  EXPECT_EQ(icon.height, 2);
+  ASSERT_EQ(icon.pixels.size(), 6u);
+  EXPECT_EQ(icon.transparent, (std::vector<bool>{false, true, false, true, false, true}));
+  EXPECT_EQ(icon.pixels[0], icon.pixels[4]);
   EXPECT_THROW(ReadXpm("\"2 1 1 1\", \". c #000000\", \"...\""), std::runtime_error);
   EXPECT_THROW(ReadXpm("\"1 1 1 1\", \". c red\", \".\""), std::runtime_error);
 }

@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "support/OriginalLabels.h"
 #include "toolkit/TextSystem.h"
 #include "toolkit/tests/TextCanvasTest.h"
 
 // What every text system must do the same, run against each one. A backend's test instantiates
 // both suites with its traits:
 //   struct Traits {
-//     using Engine = ...;                        // measures, draws, and tells a font's Ascent
+//     using Engine = ...;                        // the TextSystem under test
 //     // The cell heights this engine may give where a 96-dpi Windows machine gave `expected`.
 //     static int MinCellHeight(int expected);
 //     static int MaxCellHeight(int expected);
@@ -24,10 +25,6 @@
 // from within namespace fw::test, where the suites are.
 
 namespace fw::test {
-
-inline FontSpec Times(int height, bool bold, bool italic = false) {
-  return {"Times New Roman", height, bold, italic};
-}
 
 template <class Traits>
 class TextMeasure : public ::testing::Test {
@@ -39,40 +36,12 @@ TYPED_TEST_SUITE_P(TextMeasure);
 
 // The program's label sizes as a 96-dpi Windows machine laid them out.
 TYPED_TEST_P(TextMeasure, MatchesTheOriginalLabelSizes) {
-  struct Case {
-    std::string_view text;
-    FontSpec font;
-    TextExtent expected;
-  };
-  const Case cases[] = {
-      {"Внимание!", Times(27, true), {135, 31}},
-      {"До полного удаления Вашей операционной ", Times(19, true), {384, 22}},
-      {"системы осталось", Times(19, true), {158, 22}},
-      {"сек.", Times(19, true), {34, 22}},
-      {"30", {"Arial", 21, true}, {24, 24}},
-      {"Подготовка к загрузке...", Times(16, false), {159, 19}},
-      {"Загрузка системы...", Times(16, false), {130, 19}},
-      {"Удаление всех файлов и папок О/С...", Times(16, false), {252, 19}},
-      {"Не выключайте программу, иначе все сох-", Times(19, true), {374, 22}},
-      {"ранённые файлы  и  папки  на  Вашем  ком-", Times(19, true), {387, 22}},
-      {"пьютере будут удалены!", Times(19, true), {210, 22}},
-      {"Не предпринимайте лишних действий!", Times(19, true), {337, 22}},
-      {"Поздравляю!", Times(21, true), {125, 24}},
-      {"Вы клюнули на удочку программиста. Те-", Times(19, true), {371, 22}},
-      {"перь, надеюсь, Вы больше не будете откры-", Times(19, true), {384, 22}},
-      {"вать то, чего не знаете.", Times(19, true), {203, 22}},
-      {"http://www.example.org/", Times(15, true), {158, 17}},
-      {"Свои предложения, пожелания или замечания", Times(19, false), {373, 21}},
-      {"просьба отправлять на e-mail:", Times(19, false), {237, 21}},
-      {" mail@host.test", Times(19, true, true), {120, 22}},
-      {"Удачи!", Times(21, true, true), {67, 24}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text));
-    const TextExtent got = this->engine_.Measure(c.font, c.text);
-    EXPECT_EQ(got.width, c.expected.width);
-    EXPECT_GE(got.height, TypeParam::MinCellHeight(c.expected.height));
-    EXPECT_LE(got.height, TypeParam::MaxCellHeight(c.expected.height));
+  for (const OriginalLabel& label : kOriginalLabels) {
+    SCOPED_TRACE(label.text);
+    const TextExtent got = this->engine_.Measure(label.font, label.text);
+    EXPECT_EQ(got.width, label.bounds.Width());
+    EXPECT_GE(got.height, TypeParam::MinCellHeight(label.bounds.Height()));
+    EXPECT_LE(got.height, TypeParam::MaxCellHeight(label.bounds.Height()));
   }
 }
 

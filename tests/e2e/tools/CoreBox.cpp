@@ -7,6 +7,7 @@
 
 int main() {
   fw::ShowCoreErrorBox(
+      "fakewipe",
       "Cannot show a window: the screen of the X display has 8-bit colour and no true-colour "
       "visual; fakewipe needs a true-colour screen (16, 24 or 30 bits, for instance)");
   return 0;

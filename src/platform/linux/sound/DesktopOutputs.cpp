@@ -13,7 +13,7 @@ std::unique_ptr<SoundOutput> DesktopOutputs::Open() {
       pulseLoaded_ = true;
     }
     if (pulse_) {
-      if (auto output = PulseOutput::Open(*pulse_, *servers)) return output;
+      if (auto output = PulseOutput::Open(*pulse_, *servers, programName_)) return output;
     }
   }
   if (!alsaLoaded_) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/linux/sound/AlsaApi.h"
 #include "platform/linux/sound/PulseApi.h"
@@ -14,9 +15,12 @@ namespace fw {
 // has a sound card, else none. Each library is loaded the first time it is needed.
 class DesktopOutputs {
  public:
+  // The sound server shows the streams as `programName`'s.
+  explicit DesktopOutputs(std::string programName) : programName_(std::move(programName)) {}
   std::unique_ptr<SoundOutput> Open();
 
  private:
+  const std::string programName_;
   std::optional<PulseApi> pulse_;
   std::optional<AlsaApi> alsa_;
   bool pulseLoaded_ = false;

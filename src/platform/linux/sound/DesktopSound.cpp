@@ -1,5 +1,7 @@
-#include "sound/DesktopMediaSystem.h"
+#include "platform/linux/sound/DesktopSound.h"
+
 #include "platform/linux/sound/DesktopOutputs.h"
+#include "sound/DesktopMediaSystem.h"
 
 namespace fw {
 namespace {
@@ -10,8 +12,10 @@ constexpr std::chrono::milliseconds kLinger{500};
 
 }  // namespace
 
-DesktopMediaSystem::DesktopMediaSystem()
-    : DesktopMediaSystem([outputs = std::make_shared<DesktopOutputs>()] { return outputs->Open(); },
-                         kLinger) {}
+std::unique_ptr<MediaSystem> DesktopSound(const std::string& programName) {
+  return std::make_unique<DesktopMediaSystem>(
+      [outputs = std::make_shared<DesktopOutputs>(programName)] { return outputs->Open(); },
+      kLinger);
+}
 
 }  // namespace fw

@@ -34,8 +34,8 @@ bool HaveSpareDescriptors(int fd) {
 
 }  // namespace
 
-std::unique_ptr<PulseCookie> PulseCookie::Make() {
-  const int fd = memfd_create("fakewipe-cookie", MFD_CLOEXEC);
+std::unique_ptr<PulseCookie> PulseCookie::Make(const std::string& programName) {
+  const int fd = memfd_create((programName + "-cookie").c_str(), MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat file {};
   if (ftruncate(fd, kBytes) == 0 && fstat(fd, &file) == 0 && HaveSpareDescriptors(fd)) {

@@ -16,7 +16,8 @@ class PulseCookie {
 
   // Empty when there is no such path (no /dev/fd and no /proc), or too few descriptors are left
   // for libpulse to read it: it would then make a cookie in the user's configuration directory.
-  static std::unique_ptr<PulseCookie> Make();
+  // The memory file is named for `programName`, as the process's descriptors show it.
+  static std::unique_ptr<PulseCookie> Make(const std::string& programName);
 
  private:
   struct Made {

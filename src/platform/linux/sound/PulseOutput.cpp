@@ -19,9 +19,10 @@ constexpr std::uint32_t kRequestBytes = kBufferBytes / 2;
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> PulseOutput::Open(const PulseApi& api, const std::string& servers) {
+std::unique_ptr<SoundOutput> PulseOutput::Open(const PulseApi& api, const std::string& servers,
+                                               const std::string& programName) {
   auto output = std::make_unique<PulseOutput>(api, Unconnected{});
-  if (!output->Connect(servers)) return nullptr;
+  if (!output->Connect(servers, programName)) return nullptr;
   return output;
 }
 
@@ -39,21 +40,22 @@ PulseOutput::~PulseOutput() {
   if (loop_) api_.mainloop_free(loop_);
 }
 
-bool PulseOutput::Connect(const std::string& servers) {
+bool PulseOutput::Connect(const std::string& servers, const std::string& programName) {
   loop_ = api_.mainloop_new();
   if (!loop_) return false;
   pa_proplist* properties = api_.proplist_new();
-  api_.proplist_sets(properties, PA_PROP_APPLICATION_NAME, "fakewipe");
-  api_.proplist_sets(properties, PA_PROP_APPLICATION_ID, "fakewipe");
-  api_.proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "fakewipe");
+  const char* name = programName.c_str();
+  api_.proplist_sets(properties, PA_PROP_APPLICATION_NAME, name);
+  api_.proplist_sets(properties, PA_PROP_APPLICATION_ID, name);
+  api_.proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, name);
   api_.proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
-  context_ = api_.context_new_with_proplist(api_.mainloop_get_api(loop_), "fakewipe", properties);
+  context_ = api_.context_new_with_proplist(api_.mainloop_get_api(loop_), name, properties);
   api_.proplist_free(properties);
   if (!context_) return false;
   // libpulse reads the user's PULSE_COOKIE first, then ours; failing both, it makes one in the
   // user's configuration directory. Where any of that would write, the server is not used.
   if (!UserCookieIsHarmless(PulseCookie::kBytes)) return false;
-  cookie_ = PulseCookie::Make();
+  cookie_ = PulseCookie::Make(programName);
   if (!cookie_) return false;
   api_.context_load_cookie_from_file(context_, cookie_->Path().c_str());
   if (api_.context_connect(context_, servers.empty() ? nullptr : servers.c_str(),

@@ -14,8 +14,10 @@ namespace fw {
 class PulseOutput final : public SoundOutput {
  public:
   // Connects to the first of `servers` that answers (an empty list: libpulse's own search) and
-  // opens a stream on its default sink; empty when that fails. It never starts a server.
-  static std::unique_ptr<SoundOutput> Open(const PulseApi& api, const std::string& servers);
+  // opens a stream on its default sink; empty when that fails. It never starts a server. The
+  // server shows the stream as `programName`'s.
+  static std::unique_ptr<SoundOutput> Open(const PulseApi& api, const std::string& servers,
+                                           const std::string& programName);
 
  private:
   struct Unconnected {
@@ -32,7 +34,7 @@ class PulseOutput final : public SoundOutput {
   bool Write(std::span<const std::int16_t> samples) override;
 
  private:
-  bool Connect(const std::string& servers);
+  bool Connect(const std::string& servers, const std::string& programName);
   bool Failed() const;
   // Runs the connection's events until `done` holds; false when it fails first or stops answering.
   template <class Done>

@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/linux/sound/DesktopSound.h"
 #include "platform/linux/system/Confinement.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
 #include "platform/linux/window/XWindowSystem.h"
-#include "sound/DesktopMediaSystem.h"
 #include "toolkit/Platform.h"
 
 // Xlib's macros come with it: after our own headers.
@@ -22,10 +22,10 @@ namespace fw {
 namespace {
 
 // The program's files are found beside the executable, never through the environment, the
-// command line or the current directory: <prefix>/bin/fakewipe (the built tree) reads
-// <prefix>/share/fakewipe, and <prefix>/games/fakewipe (a game's place when installed) reads
-// <prefix>/share/games/fakewipe.
-std::filesystem::path DataDirectory() {
+// command line or the current directory: <prefix>/bin/NAME (the built tree) reads
+// <prefix>/share/NAME, and <prefix>/games/NAME (a game's place when installed) reads
+// <prefix>/share/games/NAME.
+std::filesystem::path DataDirectory(const std::string& programName) {
   std::string path(256, '\0');
   for (;;) {
     const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
@@ -42,36 +42,40 @@ std::filesystem::path DataDirectory() {
   }
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
   const std::filesystem::path share = directory.parent_path() / "share";
-  return (directory.filename() == "games" ? share / "games" : share) / "fakewipe";
+  return (directory.filename() == "games" ? share / "games" : share) / programName;
 }
 
 }  // namespace
 
-Platform DesktopPlatform() {
+Platform DesktopPlatform(const std::string& programName) {
   PrepareProcess();
   // Before the first font, sound file or reply of the X server is read.
   ConfineProcess();
   Platform platform;
+  platform.programName = programName;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.textSystem = std::make_unique<FontEngine>();
+  platform.textSystem = std::make_unique<FontEngine>(programName);
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.textSystem->Preload();
-  platform.driveRoot = DataDirectory();
+  platform.driveRoot = DataDirectory(programName);
   try {
-    auto windows = std::make_unique<XWindowSystem>(*platform.clock);
+    auto windows = std::make_unique<XWindowSystem>(*platform.clock, programName);
     // When our own box cannot be drawn (the fonts failed), the server's fonts can still say why.
-    platform.showPlainErrorBox = [&connection = windows->Connection()](const std::string& message) {
-      ShowCoreErrorBox(*connection.Display(), message);
+    platform.showPlainErrorBox = [&connection = windows->Connection(),
+                                  programName](const std::string& message) {
+      ShowCoreErrorBox(*connection.Display(), programName, message);
     };
     platform.windowSystem = std::move(windows);
   } catch (const NoTrueColour& e) {
     platform.windowSystemError = e.what();
-    platform.showPlainErrorBox = [](const std::string& message) { ShowCoreErrorBox(message); };
+    platform.showPlainErrorBox = [programName](const std::string& message) {
+      ShowCoreErrorBox(programName, message);
+    };
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
   }
-  platform.media = std::make_unique<DesktopMediaSystem>();
+  platform.media = DesktopSound(programName);
   return platform;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "toolkit/TextSystem.h"
@@ -12,7 +13,8 @@ namespace fw {
 // Windows ascent and descent. Fonts are looked up on first use and cached.
 class FontEngine final : public TextSystem {
  public:
-  FontEngine();
+  // `programName` starts what it says on stderr (another family drawing a face).
+  explicit FontEngine(std::string programName = {});
   ~FontEngine() override;
   FontEngine(const FontEngine&) = delete;
   FontEngine& operator=(const FontEngine&) = delete;
@@ -20,11 +22,10 @@ class FontEngine final : public TextSystem {
   // Loads the font configuration on a thread of its own.
   void Preload() override;
   TextExtent Measure(const FontSpec& font, std::string_view utf8) override;
+  int Ascent(const FontSpec& font) override;
   // Glyphs antialiased by their coverage.
   void Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,
             Pixel color) override;
-  // The baseline's distance from the top of a text cell.
-  int Ascent(const FontSpec& font);
 
  private:
   class Impl;

@@ -24,7 +24,7 @@ std::unique_ptr<SystemFonts> LoadFonts() { return std::make_unique<SystemFonts>(
 
 }  // namespace
 
-FontResolver::FontResolver() = default;
+FontResolver::FontResolver(std::string programName) : programName_(std::move(programName)) {}
 
 // A load still running is waited for by its future, and its result (or its error) dropped.
 FontResolver::~FontResolver() = default;
@@ -58,7 +58,8 @@ FontFile FontResolver::Match(const std::string& name, bool bold, bool italic) {
   }
   // Another family draws, and measures, differently: said once, the show goes on.
   if (!choice->instead.empty() && noticed_.insert(name).second) {
-    std::cerr << "fakewipe: \"" << name << "\" is drawn with " << choice->family
+    std::cerr << (programName_.empty() ? "" : programName_ + ": ") << "\"" << name
+              << "\" is drawn with " << choice->family
               << ", which measures differently: no font of " << choice->instead
               << " is installed or accepted by the font configuration" << std::endl;
   }

@@ -23,7 +23,8 @@ struct FontFile {
 // on construction, and asks fontconfig once per (name, bold, italic).
 class FontResolver {
  public:
-  FontResolver();
+  // `programName` starts what it says on stderr.
+  explicit FontResolver(std::string programName = {});
   ~FontResolver();
   FontResolver(const FontResolver&) = delete;
   FontResolver& operator=(const FontResolver&) = delete;
@@ -41,6 +42,7 @@ class FontResolver {
   std::unique_ptr<SystemFonts> fonts_;
   std::future<std::unique_ptr<SystemFonts>> loading_;  // what Preload is loading
   std::map<std::tuple<std::string, bool, bool>, FontFile> resolved_;
+  std::string programName_;
   std::set<std::string> noticed_;  // names said to be drawn with another family
 };
 

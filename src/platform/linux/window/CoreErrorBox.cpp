@@ -38,7 +38,7 @@ struct DisplayCloser {
 
 class CoreBox {
  public:
-  CoreBox(Display* display, const std::string& message)
+  CoreBox(Display* display, const std::string& programName, const std::string& message)
       : display_(display), screen_(DefaultScreen(display)), lines_(Wrap(message)) {
     font_ = XLoadQueryFont(display, "fixed");
     const XFontStruct* font =
@@ -62,17 +62,17 @@ class CoreBox {
     XSelectInput(
         display, window_,
         ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-    XStoreName(display, window_, "fakewipe");
-    const char title[] = "fakewipe";
+    XStoreName(display, window_, programName.c_str());
     XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_NAME", False),
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title), sizeof title - 1);
+                    reinterpret_cast<const unsigned char*>(programName.data()),
+                    static_cast<int>(programName.size()));
     // Whose window it is, for the window manager and anyone watching, as on our own windows.
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-    char name[] = "fakewipe";
-    XClassHint names{name, name};
+    std::string name = programName;
+    XClassHint names{name.data(), name.data()};
     XSetClassHint(display, window_, &names);
     XSizeHints hints{};
     hints.flags = PPosition | PMinSize | PMaxSize;
@@ -168,14 +168,15 @@ class CoreBox {
 
 }  // namespace
 
-void ShowCoreErrorBox(const std::string& message) {
+void ShowCoreErrorBox(const std::string& programName, const std::string& message) {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) return;
-  ShowCoreErrorBox(*display, message);
+  ShowCoreErrorBox(*display, programName, message);
 }
 
-void ShowCoreErrorBox(Display& display, const std::string& message) {
-  CoreBox(&display, message).Run();
+void ShowCoreErrorBox(Display& display, const std::string& programName,
+                      const std::string& message) {
+  CoreBox(&display, programName, message).Run();
 }
 
 }  // namespace fw

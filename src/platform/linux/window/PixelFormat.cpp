@@ -39,7 +39,7 @@ PixelFormat::PixelFormat(std::uint32_t redMask, std::uint32_t greenMask, std::ui
       (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32))
     throw std::runtime_error("the screen's true-colour visual (" + std::to_string(depth) +
                              " bits in " + std::to_string(bitsPerPixel) +
-                             ") is not one fakewipe can draw on");
+                             ") is not one this program can draw on");
   const std::uint32_t depthBits = depth == 32 ? 0xFFFFFFFFu : (1u << depth) - 1;
   alpha_ = depthBits & ~(redMask | greenMask | blueMask);
   for (std::uint32_t& level : red_) level |= alpha_;

@@ -109,7 +109,8 @@ XAtoms Intern(::Display* display) {
 
 }  // namespace
 
-XConnection::Drawing XConnection::ChooseDrawing(::Display* display) {
+XConnection::Drawing XConnection::ChooseDrawing(::Display* display,
+                                                const std::string& programName) {
   const int screen = DefaultScreen(display);
   XVisualInfo wanted{};
   wanted.screen = screen;
@@ -128,8 +129,8 @@ XConnection::Drawing XConnection::ChooseDrawing(::Display* display) {
   if (!chosen)
     throw NoTrueColour("the screen of the X display " + std::string(DisplayString(display)) +
                        " has " + std::to_string(DefaultDepth(display, screen)) +
-                       "-bit colour and no true-colour visual; fakewipe needs a true-colour "
-                       "screen (16, 24 or 30 bits, for instance)");
+                       "-bit colour and no true-colour visual; " + programName +
+                       " needs a true-colour screen (16, 24 or 30 bits, for instance)");
   return {info.visual, info.depth,
           PixelFormat(static_cast<std::uint32_t>(info.red_mask),
                       static_cast<std::uint32_t>(info.green_mask),
@@ -137,22 +138,28 @@ XConnection::Drawing XConnection::ChooseDrawing(::Display* display) {
                       BitsPerPixel(display, info.depth))};
 }
 
-XConnection::XConnection()
-    : display_(Open()),
+XConnection::XConnection(std::string programName)
+    : programName_(std::move(programName)),
+      display_(Open()),
       screen_(DefaultScreen(display_.get())),
       root_(RootWindow(display_.get(), screen_)),
-      drawing_(ChooseDrawing(display_.get())) {
+      drawing_(ChooseDrawing(display_.get(), programName_)) {
   ::Display* display = display_.get();
   errors_ = std::make_unique<XErrors>(
       display, [this](unsigned long window) { return windows_.count(window) > 0; });
   // Losing the display (the X server ended or was killed) ends the program at once with status 1
   // and a message of ours on stderr; nothing can be shown any more, and nothing is left to save.
-  XSetIOErrorHandler([](::Display* lost) -> int {
-    std::fprintf(stderr, "fakewipe: lost the connection to the X display %s\n",
-                 DisplayString(lost));
-    // Other threads (sound) may still run: leave without running anyone's destructors.
-    std::_Exit(1);
-  });
+  // Xlib's own handler only adds its words to ours; the exit handler is where it would exit.
+  XSetIOErrorHandler([](::Display*) { return 0; });
+  XSetIOErrorExitHandler(
+      display,
+      [](::Display* lost, void* name) {
+        std::fprintf(stderr, "%s: lost the connection to the X display %s\n",
+                     static_cast<const std::string*>(name)->c_str(), DisplayString(lost));
+        // Other threads (sound) may still run: leave without running anyone's destructors.
+        std::_Exit(1);
+      },
+      const_cast<std::string*>(&programName_));
   // A visual other than the default one needs a colour map of its own.
   ownColormap_ = drawing_.visual != DefaultVisual(display, screen_);
   colormap_ = ownColormap_ ? XCreateColormap(display, root_, drawing_.visual, AllocNone)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/linux/window/PixelFormat.h"
 #include "platform/linux/window/XErrors.h"
@@ -37,8 +38,8 @@ class NoTrueColour : public std::runtime_error {
 class XConnection {
  public:
   // Throws std::runtime_error when there is no display, NoTrueColour when its screen has no
-  // true-colour visual.
-  XConnection();
+  // true-colour visual. `programName` names the program's windows and its messages.
+  explicit XConnection(std::string programName);
   ~XConnection();
   XConnection(const XConnection&) = delete;
   XConnection& operator=(const XConnection&) = delete;
@@ -51,6 +52,7 @@ class XConnection {
   const PixelFormat& Format() const { return drawing_.format; }
   Colormap Colors() const { return colormap_; }
   const XAtoms& Atoms() const { return atoms_; }
+  const std::string& ProgramName() const { return programName_; }
 
   // The primary monitor on the root window (the first monitor when none is primary, the whole
   // screen without RandR), in device pixels. Our windows' coordinates have their origin at its
@@ -104,11 +106,12 @@ class XConnection {
     int depth;
     PixelFormat format;
   };
-  static Drawing ChooseDrawing(::Display* display);
+  static Drawing ChooseDrawing(::Display* display, const std::string& programName);
 
   // Closing the display reads its last errors, which need somewhere to go: the display is
   // declared after (and so goes before) what its error handler uses, also when the constructor
   // throws.
+  const std::string programName_;  // read by the error handler until the display is closed
   std::map<Window, XWindow*> windows_;
   std::unique_ptr<XErrors> errors_;
   std::unique_ptr<::Display, Closer> display_;

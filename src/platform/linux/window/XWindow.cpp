@@ -78,8 +78,8 @@ XWindow::XWindow(XConnection& connection, const WindowParams& params, WindowEven
   wm.input = True;
   wm.initial_state = NormalState;
   XSetWMHints(display, window_, &wm);
-  char name[] = "fakewipe";
-  XClassHint names{name, name};
+  std::string name = x_.ProgramName();
+  XClassHint names{name.data(), name.data()};
   XSetClassHint(display, window_, &names);
   Atom protocols[] = {x_.Atoms().wmDeleteWindow};
   XSetWMProtocols(display, window_, protocols, 1);

@@ -7,8 +7,8 @@
 
 namespace fw {
 
-XWindowSystem::XWindowSystem(const Clock& clock)
-    : clock_(clock), connection_(std::make_unique<XConnection>()) {}
+XWindowSystem::XWindowSystem(const Clock& clock, const std::string& programName)
+    : clock_(clock), connection_(std::make_unique<XConnection>(programName)) {}
 
 XWindowSystem::~XWindowSystem() = default;
 

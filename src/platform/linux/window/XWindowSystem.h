@@ -13,7 +13,8 @@ class XConnection;
 class XWindowSystem final : public WindowSystem {
  public:
   // Throws std::runtime_error when there is no display to open, or it cannot show our pixels.
-  explicit XWindowSystem(const Clock& clock);
+  // `programName` is the class of the program's windows.
+  XWindowSystem(const Clock& clock, const std::string& programName);
   ~XWindowSystem() override;
 
   std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,

@@ -15,7 +15,7 @@ namespace fw {
 namespace {
 
 // The program's files are found beside the executable, never through the current directory, the
-// registry or the environment: <folder>\fakewipe.exe reads <folder>\d\... The path stays wide all
+// registry or the environment: <folder>\NAME.exe reads <folder>\d\... The path stays wide all
 // the way, so any folder name works whatever the ANSI code page.
 std::filesystem::path ProgramFolder() {
   std::wstring path(MAX_PATH, L'\0');
@@ -32,16 +32,17 @@ std::filesystem::path ProgramFolder() {
 
 }  // namespace
 
-Platform DesktopPlatform() {
+Platform DesktopPlatform(const std::string& programName) {
   // Before the first font, sound file or window is made.
   ConfineProcess();
   Platform platform;
+  platform.programName = programName;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<GdiTextSystem>();
   platform.textSystem->Preload();
   platform.driveRoot = ProgramFolder();
   try {
-    platform.windowSystem = std::make_unique<Win32WindowSystem>(*platform.clock);
+    platform.windowSystem = std::make_unique<Win32WindowSystem>(*platform.clock, programName);
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
   }

@@ -20,11 +20,10 @@ class GdiTextSystem final : public TextSystem {
   // GDI's fonts are there from the start: nothing to load ahead.
   void Preload() override;
   TextExtent Measure(const FontSpec& font, std::string_view utf8) override;
+  int Ascent(const FontSpec& font) override;
   // Glyphs greyscale-antialiased by GDI, blended in `color` by their coverage.
   void Draw(Canvas& canvas, int x, int y, const FontSpec& font, std::string_view utf8,
             Pixel color) override;
-  // The baseline's distance from the top of a text cell.
-  int Ascent(const FontSpec& font);
 
  private:
   class Impl;

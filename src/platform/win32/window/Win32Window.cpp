@@ -4,6 +4,7 @@
 
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32WindowSystem.h"
+#include "platform/win32/window/WindowProcedure.h"
 #include "toolkit/Keys.h"
 
 namespace fw {
@@ -54,7 +55,7 @@ Win32Window::Win32Window(Win32WindowSystem& system, const WindowParams& params,
   const RECT outer = system_.Densities().Outer(
       {0, 0, scale_.ToDevice(clientWidth_), scale_.ToDevice(clientHeight_)}, style_, exStyle_,
       dpi_);
-  hwnd_ = CreateWindowExW(exStyle_, Win32WindowSystem::kWindowClass, Widen(params.caption).c_str(),
+  hwnd_ = CreateWindowExW(exStyle_, system_.WindowClass(), Widen(params.caption).c_str(),
                           style_, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
                           system_.Owner(), nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_)
@@ -163,15 +164,8 @@ void Win32Window::Fill(const TRect& rect, Pixel pixel) {
 }
 
 LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* window =
-        static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    window->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-  }
-  auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return window ? window->OnMessage(message, wParam, lParam)
-                : DefWindowProcW(hwnd, message, wParam, lParam);
+  return DispatchToObject(hwnd, message, wParam, lParam, &Win32Window::hwnd_,
+                          &Win32Window::OnMessage);
 }
 
 void Win32Window::Queue(WindowEvent::Type type, TPoint point, int key) {

@@ -5,17 +5,17 @@
 
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32Window.h"
+#include "platform/win32/window/WindowProcedure.h"
 
 namespace fw {
 
 namespace {
 
-constexpr const wchar_t* kOwnerClass = L"fakewipe.Application";
 // Posted to the application's window when it is activated (from the task bar): it passes the
 // activation on to the window that last had it.
 constexpr UINT kActivateLast = WM_APP + 1;
 constexpr int kOffScreen = -32000;
-// The icon of the executable's resources (fakewipe.rc).
+// The icon of the executable's resources.
 constexpr int kIconResource = 1;
 
 void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
@@ -38,13 +38,17 @@ void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
 
 }  // namespace
 
-Win32WindowSystem::Win32WindowSystem(const Clock& clock)
-    : clock_(clock), instance_(GetModuleHandleW(nullptr)) {
-  Register(instance_, kOwnerClass, OwnerProcedure);
-  Register(instance_, kWindowClass, Win32Window::Procedure);
+Win32WindowSystem::Win32WindowSystem(const Clock& clock, const std::string& programName)
+    : clock_(clock),
+      programName_(Widen(programName)),
+      ownerClass_(programName_ + L".Application"),
+      windowClass_(programName_ + L".Window"),
+      instance_(GetModuleHandleW(nullptr)) {
+  Register(instance_, ownerClass_.c_str(), OwnerProcedure);
+  Register(instance_, windowClass_.c_str(), Win32Window::Procedure);
   // It is only ever seen as the task-bar entry: no size, and off the screen, where a window
   // system that shows every window (Wine's X windows) shows nothing of it either.
-  owner_ = CreateWindowExW(0, kOwnerClass, L"fakewipe",
+  owner_ = CreateWindowExW(0, ownerClass_.c_str(), programName_.c_str(),
                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, kOffScreen,
                            kOffScreen, 0, 0, nullptr, nullptr, instance_, this);
   if (!owner_)
@@ -55,8 +59,8 @@ Win32WindowSystem::Win32WindowSystem(const Clock& clock)
 Win32WindowSystem::~Win32WindowSystem() {
   SetWindowLongPtrW(owner_, GWLP_USERDATA, 0);
   DestroyWindow(owner_);
-  UnregisterClassW(kWindowClass, instance_);
-  UnregisterClassW(kOwnerClass, instance_);
+  UnregisterClassW(windowClass_.c_str(), instance_);
+  UnregisterClassW(ownerClass_.c_str(), instance_);
 }
 
 std::unique_ptr<WindowPeer> Win32WindowSystem::CreateWindow(const WindowParams& params,
@@ -105,7 +109,7 @@ void Win32WindowSystem::KeepOnScreen(const TRect& area) {
 
 // Windows' own box draws any text in the system's fonts, so the application needs none of its own.
 bool Win32WindowSystem::ShowSystemErrorBox(const std::string& message) {
-  MessageBoxW(nullptr, Widen(message).c_str(), L"fakewipe",
+  MessageBoxW(nullptr, Widen(message).c_str(), programName_.c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   return true;
 }
@@ -131,15 +135,8 @@ void Win32WindowSystem::Forget(Win32Window& window) {
 
 LRESULT CALLBACK Win32WindowSystem::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* system =
-        static_cast<Win32WindowSystem*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    system->owner_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(system));
-  }
-  auto* system = reinterpret_cast<Win32WindowSystem*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return system ? system->OnOwnerMessage(message, wParam, lParam)
-                : DefWindowProcW(hwnd, message, wParam, lParam);
+  return DispatchToObject(hwnd, message, wParam, lParam, &Win32WindowSystem::owner_,
+                          &Win32WindowSystem::OnOwnerMessage);
 }
 
 LRESULT Win32WindowSystem::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,9 @@ class Win32Window;
 // entry's close closes the main window (the first one made).
 class Win32WindowSystem final : public WindowSystem {
  public:
-  static constexpr const wchar_t* kWindowClass = L"fakewipe.Window";
-
-  // Throws std::runtime_error when Windows refuses the window classes.
-  explicit Win32WindowSystem(const Clock& clock);
+  // Throws std::runtime_error when Windows refuses the window classes, which are named for
+  // `programName` as is the task-bar entry until the main window is made.
+  Win32WindowSystem(const Clock& clock, const std::string& programName);
   ~Win32WindowSystem() override;
 
   std::unique_ptr<WindowPeer> CreateWindow(const WindowParams& params,
@@ -35,6 +35,7 @@ class Win32WindowSystem final : public WindowSystem {
 
   // For the windows: their owner, their events, their lives.
   HWND Owner() const { return owner_; }
+  const wchar_t* WindowClass() const { return windowClass_.c_str(); }
   void Queue(Win32Window& window, const WindowEvent& event);
   void VisibilityChanged();
   void Activated(Win32Window& window);
@@ -49,6 +50,9 @@ class Win32WindowSystem final : public WindowSystem {
   LRESULT OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   const Clock& clock_;
+  const std::wstring programName_;
+  const std::wstring ownerClass_;
+  const std::wstring windowClass_;
   HINSTANCE instance_;
   MessageWait wait_;
   Dpi dpi_;

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PulseCookie, ItsPathOpensAWholeCookieThatIsThereAlready) {
-  const std::unique_ptr<PulseCookie> cookie = PulseCookie::Make();
+  const std::unique_ptr<PulseCookie> cookie = PulseCookie::Make("fw_sound_tests");
   ASSERT_TRUE(cookie);
   EXPECT_EQ(ReadBytes(cookie->Path()), std::string(PulseCookie::kBytes, '\0'));
 }

@@ -73,7 +73,7 @@ TEST(DesktopOutputs, WithoutServerOrCardThereIsNoneAndLookingWritesNothing) {
   ScopedEnv runtime{"XDG_RUNTIME_DIR", (dir / "runtime").string()};
   ScopedEnv home{"HOME", (dir / "home").string()};
   ScopedEnv server{"PULSE_SERVER", ""};
-  DesktopOutputs outputs;
+  DesktopOutputs outputs("fw_sound_tests");
   EXPECT_EQ(outputs.Open(), nullptr);
   EXPECT_TRUE(fs::is_empty(dir / "home"));
   EXPECT_TRUE(fs::is_empty(dir / "runtime" / "pulse"));

@@ -20,7 +20,7 @@ struct Win32WindowSystemTest : ::testing::Test {
   HWND Handle(WindowPeer& peer) { return static_cast<Win32Window&>(peer).Handle(); }
 
   SteadyClock clock;
-  Win32WindowSystem windows{clock};
+  Win32WindowSystem windows{clock, "fw_win32_tests"};
   Recorder sink;
 };
 

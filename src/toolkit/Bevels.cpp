@@ -1,4 +1,4 @@
-#include "toolkit/paint/Bevels.h"
+#include "toolkit/Bevels.h"
 
 #include "toolkit/Colors.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/layout/LayoutBinder.h"
+#include "toolkit/LayoutBinder.h"
 
 #include <memory>
 
@@ -40,9 +40,14 @@ TComponent* CreateComponent(std::string_view className, TForm& form) {
   return nullptr;
 }
 
+HandlerTable HandlersOf(TForm& form) {
+  return {form.ClassName(), [&form](const std::string& name) { return form.FindHandler(name); }};
+}
+
 class Builder {
  public:
-  Builder(TForm& form, std::string_view file) : form_(form), file_(file) {}
+  Builder(TForm& form, std::string_view file)
+      : form_(form), file_(file), handlers_(HandlersOf(form)) {}
 
   void Build(const LayoutObject& root) {
     if (root.className != form_.ClassName())
@@ -60,7 +65,7 @@ class Builder {
  private:
   void SetProperties(TComponent& component, const LayoutObject& object) {
     for (const LayoutProperty& p : object.properties) {
-      PropertyValue value(p, file_, form_);
+      PropertyValue value(p, file_, handlers_);
       if (!component.SetProperty(p.name, value))
         throw LayoutError(file_, p.line,
                           "class '" + object.className + "' has no property '" + p.name + "'");
@@ -95,72 +100,15 @@ class Builder {
 
   TForm& form_;
   std::string_view file_;
+  const HandlerTable handlers_;
   std::vector<TComponent*> built_;
 };
 
 }  // namespace
 
-void BuildFromLayout(TForm& form, const LayoutObject& layout, std::string_view file) {
+void LoadForm(TForm& form, const LayoutObject& layout, std::string_view file) {
   Builder(form, file).Build(layout);
-}
-
-// PropertyValue lives here with the binder that hands it out.
-
-void PropertyValue::Fail(const std::string& message) const {
-  throw LayoutError(file_, property_.line, property_.name + ": " + message);
-}
-
-void PropertyValue::ExpectKind(LayoutValue::Kind kind, const char* what) const {
-  if (property_.value.kind != kind) Fail(std::string("expected ") + what);
-}
-
-int PropertyValue::Int() const {
-  ExpectKind(LayoutValue::Kind::Integer, "a number");
-  if (property_.value.integer < -1000000 || property_.value.integer > 1000000)
-    Fail("number out of range");
-  return static_cast<int>(property_.value.integer);
-}
-
-std::string PropertyValue::String() const {
-  ExpectKind(LayoutValue::Kind::String, "a quoted string");
-  return property_.value.text;
-}
-
-std::string PropertyValue::Identifier() const {
-  ExpectKind(LayoutValue::Kind::Identifier, "a name");
-  return property_.value.text;
-}
-
-int PropertyValue::Enum(std::span<const char* const> names) const {
-  std::string id = Identifier();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (id == names[i]) return static_cast<int>(i);
-  Fail("unknown value '" + id + "'");
-}
-
-bool PropertyValue::Bool() const {
-  static const char* const kBools[] = {"False", "True"};
-  return Enum(kBools) == 1;
-}
-
-TColor PropertyValue::Color() const {
-  TColor color = 0;
-  if (!ColorFromName(Identifier().c_str(), color))
-    Fail("unknown colour '" + property_.value.text + "'");
-  return color;
-}
-
-std::vector<std::string> PropertyValue::Set() const {
-  ExpectKind(LayoutValue::Kind::Set, "a set in brackets");
-  return property_.value.items;
-}
-
-TNotifyEvent PropertyValue::Handler() const {
-  TNotifyEvent handler = form_.FindHandler(Identifier());
-  if (!handler)
-    Fail("form '" + std::string(form_.ClassName()) + "' has no handler '" + property_.value.text +
-         "'");
-  return handler;
+  if (form.OnCreate) form.OnCreate(&form);
 }
 
 }  // namespace fw
