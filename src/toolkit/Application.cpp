@@ -34,6 +34,8 @@ WindowSystem& TApplication::GetWindowSystem() {
 
 void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
+  if (platform_.startWatch)
+    platform_.startWatch->Step("building the window " + std::string(layout.file));
   LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
   form.CreateHandle();
 }
@@ -56,7 +58,10 @@ void TApplication::KeepOnScreen(std::initializer_list<const TForm*> forms) {
 int TApplication::Run() {
   try {
     if (mainForm_) {
+      if (platform_.startWatch) platform_.startWatch->Step("showing the first window");
       mainForm_->Show();
+      PaintForms();
+      if (platform_.startWatch) platform_.startWatch->Done();
       while (!terminated_) HandleMessage();
     }
     return 0;
@@ -82,9 +87,16 @@ void TApplication::PaintForms() {
 }
 
 void TApplication::ReportError(const std::exception& error) {
+  // The message is what start-up came to: the user may read it as long as they like.
+  if (platform_.startWatch) platform_.startWatch->Done();
   std::cerr << platform_.programName << ": " << error.what() << std::endl;
   if (!platform_.windowSystem) {
-    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
+    if (platform_.showPlainErrorBox)
+      platform_.showPlainErrorBox(error.what());
+    else if (error.what() != "Cannot show a window: " + platform_.windowSystemError)
+      // Why there is no box, when that is not the message itself.
+      std::cerr << platform_.programName
+                << ": cannot show the error: " << platform_.windowSystemError << std::endl;
     return;
   }
   try {

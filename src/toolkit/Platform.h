@@ -7,6 +7,7 @@
 
 #include "toolkit/Clock.h"
 #include "toolkit/MediaSystem.h"
+#include "toolkit/StartWatch.h"
 #include "toolkit/TextSystem.h"
 #include "toolkit/WindowSystem.h"
 
@@ -29,6 +30,8 @@ struct Platform {
   // The program's name as the desktop shows it: its window class, its sound client, the caption
   // of its error box and the prefix of its messages.
   std::string programName;
+  // Ends a start-up that does not come to its first window in time; none in the tests.
+  std::unique_ptr<StartWatch> startWatch;
 };
 
 // The real desktop for the program `programName`: windows on the X display, sound, the steady

@@ -46,8 +46,9 @@ std::vector<std::string> Mentions(const fs::path& trace, const std::string& path
   return found;
 }
 
-// Cookie settings that libpulse, left to itself, writes a cookie for, or blocks on: the whole
-// show on a live server, traced, writes nothing, and ends after OK, whatever the cookie is.
+// Cookie and configuration settings that libpulse, left to itself, writes a cookie for, or blocks
+// on: the whole show on a live server, traced, writes nothing, and ends after OK, whatever they
+// are.
 TEST_P(PulseCookie, NoCookieIsWrittenOrWaitedFor) {
   const Cookie& cookie = GetParam();
   Desktop desktop;
@@ -109,6 +110,21 @@ bool StillEmpty(const fs::path& dir) {
   return fs::file_size(dir / "home" / ".config" / "pulse" / "cookie") == 0;
 }
 
+// libpulse reads its client configuration before it connects.
+std::vector<std::string> NamedConfigPipe(const fs::path& dir) {
+  mkfifo((dir / "trap").c_str(), 0600);
+  return {"PULSE_CLIENTCONFIG=" + (dir / "trap").string()};
+}
+
+std::vector<std::string> DefaultConfigPipe(const fs::path& dir) {
+  fs::create_directories(dir / "home" / ".config" / "pulse");
+  mkfifo((dir / "home" / ".config" / "pulse" / "client.conf").c_str(), 0600);
+  return {};
+}
+bool StillDefaultConfigPipe(const fs::path& dir) {
+  return fs::is_fifo(dir / "home" / ".config" / "pulse" / "client.conf");
+}
+
 std::vector<std::string> Nothing(const fs::path&) { return {}; }
 bool HomeEmpty(const fs::path& dir) { return fs::is_empty(dir / "home"); }
 
@@ -131,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cookie{"NamedFileMissing", NamedMissing, StillMissing, false},
         Cookie{"NamedPipe", NamedPipe, StillPipe, false},
         Cookie{"EmptyDefaultCookie", EmptyDefault, StillEmpty, true},
+        Cookie{"NamedClientConfigPipe", NamedConfigPipe, StillPipe, true},
+        Cookie{"DefaultClientConfigPipe", DefaultConfigPipe, StillDefaultConfigPipe, true},
         // Descriptors run out about when the cookie is read.
         Cookie{"FourteenDescriptors", Nothing, HomeEmpty, false, Limit("--nofile=14")},
         Cookie{"FifteenDescriptors", Nothing, HomeEmpty, false, Limit("--nofile=15")},

@@ -3,8 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "toolkit/Keys.h"
 #include "support/Show.h"
+#include "toolkit/Keys.h"
 
 namespace fw::test {
 namespace {
@@ -121,6 +121,41 @@ TEST(ErrorPolicy, TheBoxGoesByItsCloseEnterSpaceOrEscape) {
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(caption, "fakewipe");
     EXPECT_FALSE(stayed) << "the box did not go";
+  }
+}
+
+// However long the message (a path deep in the file system, a word with nowhere to break, many
+// lines of them), the box fits the screen.
+TEST(ErrorPolicy, TheBoxFitsTheScreen) {
+  std::string deep = "Cannot open sound file \"";
+  for (int i = 0; i < 60; ++i) deep += "/a-long-directory-name-" + std::to_string(i);
+  deep += "/floor3.wav\": No such file or directory";
+  std::string word(1500, 'w');
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += deep + "\n";
+  const struct {
+    const char* what;
+    std::string message;
+  } messages[] = {{"a deep path", deep}, {"one long word", word}, {"many lines", many}};
+  for (const auto& m : messages) {
+    SCOPED_TRACE(m.what);
+    Show show;
+    ASSERT_TRUE(show.Start()) << show.error;
+    TitleOS->Timer2->OnTimer = [&m](TObject*) { throw std::runtime_error(m.message); };
+    WindowParams box;
+    show.At(2, [&] {
+      box = Front(show).Params();
+      show.parts.windowSystem->Post(Front(show), {WindowEvent::Type::Close, {}});
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(show.app->Run(), 1);
+    testing::internal::GetCapturedStderr();
+    const TRect screen = show.parts.windowSystem->Screen();
+    EXPECT_EQ(box.caption, "fakewipe");
+    EXPECT_GE(box.left, screen.left);
+    EXPECT_GE(box.top, screen.top);
+    EXPECT_LE(box.left + box.clientWidth, screen.right);
+    EXPECT_LE(box.top + box.clientHeight, screen.bottom);
   }
 }
 

@@ -151,6 +151,11 @@ void XWindows::Destroy(unsigned long window) {
   XSync(display_, False);
 }
 
+void XWindows::Unmap(unsigned long window) {
+  XUnmapWindow(display_, window);
+  XSync(display_, False);
+}
+
 unsigned long XWindows::FocusedWindow() const {
   Window focus = 0;
   int revert = 0;

@@ -50,6 +50,8 @@ class XWindows {
   unsigned long FocusedWindow() const;
   // Destroys a window of any client, as xdotool windowclose does.
   void Destroy(unsigned long window);
+  // Unmaps a window of any client (its own window, not the window manager's frame around it).
+  void Unmap(unsigned long window);
 
  private:
   Display* display_;

@@ -1,13 +1,19 @@
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/linux/sound/DesktopSound.h"
 #include "platform/linux/system/Confinement.h"
+#include "platform/linux/system/NamedFiles.h"
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
@@ -20,6 +26,31 @@
 namespace fw {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// Far more than a start-up takes on a loaded machine, traced: the first window is up in well
+// under a second.
+constexpr auto kWholeStart = 30s;
+// A server that takes the connection answers at once; one that does not answer never will.
+constexpr auto kConnectLimit = 5s;
+
+// The watch's thread needs next to no stack, and must not take the 8 MiB the others get where
+// the address space is small.
+constexpr std::size_t kWatchStack = std::size_t{64} << 10;
+
+std::unique_ptr<StartWatch> StartWatchOnSmallStack(const std::string& programName) {
+  pthread_attr_t usual, small;
+  const bool changed = pthread_getattr_default_np(&usual) == 0 && pthread_attr_init(&small) == 0 &&
+                       pthread_attr_setstacksize(&small, kWatchStack) == 0 &&
+                       pthread_setattr_default_np(&small) == 0;
+  auto watch = std::make_unique<StartWatch>(programName, kWholeStart);
+  if (changed) {
+    pthread_setattr_default_np(&usual);
+    pthread_attr_destroy(&small);
+  }
+  return watch;
+}
 
 // The program's files are found beside the executable, never through the environment, the
 // command line or the current directory: <prefix>/bin/NAME (the built tree) reads
@@ -53,12 +84,19 @@ Platform DesktopPlatform(const std::string& programName) {
   ConfineProcess();
   Platform platform;
   platform.programName = programName;
+  platform.startWatch = StartWatchOnSmallStack(programName);
+  platform.startWatch->Step("looking at the files the environment names");
+  for (const std::string& message : LeaveOutUnsafeNamedFiles())
+    std::cerr << programName << ": " << message << std::endl;
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>(programName);
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.textSystem->Preload();
   platform.driveRoot = DataDirectory(programName);
+  const char* display = std::getenv("DISPLAY");
+  platform.startWatch->Step(
+      "connecting to the X display \"" + std::string(display ? display : "") + "\"", kConnectLimit);
   try {
     auto windows = std::make_unique<XWindowSystem>(*platform.clock, programName);
     // When our own box cannot be drawn (the fonts failed), the server's fonts can still say why.
@@ -75,6 +113,7 @@ Platform DesktopPlatform(const std::string& programName) {
   } catch (const std::runtime_error& e) {
     platform.windowSystemError = e.what();
   }
+  platform.startWatch->Step("starting the sound");
   platform.media = DesktopSound(programName);
   return platform;
 }

@@ -38,10 +38,26 @@ void SetThreadStack() {
   pthread_attr_destroy(&attributes);
 }
 
+// A parent may have ignored or blocked the signals that ask a program to end (a shell's
+// background job, nohup, a service manager): ours end it, as they end any program.
+void RestoreEndingSignals() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaddset(&ending, signal);
+    std::signal(signal, SIG_DFL);
+  }
+  pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
 }  // namespace
 
 void PrepareProcess() {
   OpenStandardStreams();
+  RestoreEndingSignals();
+  // A background job on a terminal set to `tostop` would stop at its first message, which may be
+  // the only sign it gives (no display): the message is written instead.
+  std::signal(SIGTTOU, SIG_IGN);
   std::signal(SIGPIPE, SIG_IGN);
   // A write past the file-size limit (libpulse grows a memory file for each stream) fails
   // instead: the cue goes unheard, the program goes on.

@@ -13,7 +13,7 @@ struct MonitorOption {
 };
 
 // Where our coordinates start: the primary monitor, else the first one, else (no RandR, or no
-// monitor) the whole screen.
+// monitor) the whole screen. Monitors outside the screen do not count.
 TRect ChooseMonitor(std::span<const MonitorOption> monitors, const TRect& screen);
 
 }  // namespace fw

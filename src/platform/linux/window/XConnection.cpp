@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/window/MonitorChoice.h"
@@ -53,10 +55,49 @@ bool LocalServerListens(const std::string& name) {
   return false;
 }
 
+// Whether this process has no descriptor left for a connection.
+bool OutOfDescriptors() {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0) {
+    close(fd);
+    return false;
+  }
+  return errno == EMFILE || errno == ENFILE;
+}
+
+// The screen a display name asks for (":N.S"), with the name without it; nothing when it names
+// none.
+std::optional<std::pair<std::string, std::string>> ScreenPart(const std::string& name) {
+  const size_t colon = name.rfind(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const size_t dot = name.find('.', colon);
+  if (dot == std::string::npos || dot + 1 == name.size()) return std::nullopt;
+  return std::pair{name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// Xlib refuses a screen the server does not have as it refuses an authorisation: the server
+// itself, asked without the screen, tells them apart.
+std::optional<int> ScreensWithout(const std::string& name) {
+  ::Display* display = XOpenDisplay(name.c_str());
+  if (!display) return std::nullopt;
+  const int screens = ScreenCount(display);
+  XCloseDisplay(display);
+  return screens;
+}
+
 ::Display* Open() {
   if (::Display* display = XOpenDisplay(nullptr)) return display;
   const std::string name = XDisplayName(nullptr);
   if (name.empty()) throw std::runtime_error("no X display (DISPLAY is not set)");
+  if (OutOfDescriptors())
+    throw std::runtime_error("cannot connect to the X display \"" + name +
+                             "\": too many open files");
+  if (const auto screen = ScreenPart(name)) {
+    if (const std::optional<int> screens = ScreensWithout(screen->first))
+      throw std::runtime_error("the X display \"" + name + "\" has no screen " + screen->second +
+                               " (it has " + std::to_string(*screens) +
+                               (*screens == 1 ? " screen)" : " screens)"));
+  }
   // A server that is there and said no: Xlib has written its reason just before.
   if (LocalServerListens(name))
     throw std::runtime_error("the X display \"" + name +
@@ -99,12 +140,12 @@ XAtoms Intern(::Display* display) {
                          "_NET_WM_NAME",       "UTF8_STRING",        "_NET_WM_ICON",
                          "_NET_WM_PID",        "_NET_WM_USER_TIME",  "_NET_ACTIVE_WINDOW",
                          "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "_NET_SUPPORTED",
-                         "COMPOUND_TEXT",      "WM_LOCALE_NAME"};
+                         "WM_STATE",           "COMPOUND_TEXT",      "WM_LOCALE_NAME"};
   // The last two only fill Xlib's cache: it asks for them whenever a title is set.
   Atom atoms[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, atoms);
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
-          atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
+  return {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5], atoms[6],
+          atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class XWindow;
 // The atoms our windows use, interned in one request.
 struct XAtoms {
   Atom wmProtocols, wmDeleteWindow, motifWmHints, netWmName, utf8String, netWmIcon, netWmPid,
-      netWmUserTime, netActiveWindow, netFrameExtents, timestamp, netSupported;
+      netWmUserTime, netActiveWindow, netFrameExtents, timestamp, netSupported, wmState;
 };
 
 // The display opened, but its screen offers no true colour to draw our windows in; a message

@@ -185,6 +185,7 @@ void XWindow::ScaleChanged() {
 void XWindow::SetVisible(bool visible) {
   if (visible == mapped_) return;
   mapped_ = visible;
+  shown_ = false;
   if (visible) {
     // The window manager gives a new window the focus when its user time is the newest.
     SetUserTime(x_.ServerTime(window_));
@@ -288,8 +289,54 @@ void XWindow::ClientAt(TPoint onRoot) {
   sink_.OnWindowEvent({WindowEvent::Type::Moved, outer_, 0});
 }
 
+void XWindow::NoteKeysAlreadyDown() {
+  keysHeldBefore_.clear();
+  char keys[32] = {};
+  XQueryKeymap(x_.Display(), keys);
+  for (unsigned int code = 0; code < 256; ++code)
+    if (keys[code / 8] & (1 << (code % 8))) keysHeldBefore_.insert(code);
+}
+
+bool XWindow::Unmapped() const {
+  XWindowAttributes attributes{};
+  return !XGetWindowAttributes(x_.Display(), window_, &attributes) ||
+         attributes.map_state == IsUnmapped;
+}
+
+std::optional<long> XWindow::WindowManagerState() const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<long> state;
+  if (XGetWindowProperty(x_.Display(), window_, x_.Atoms().wmState, 0, 2, False, x_.Atoms().wmState,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count >= 1)
+    state = reinterpret_cast<const long*>(data)[0];
+  if (data) XFree(data);
+  return state;
+}
+
+void XWindow::UnmappedByOther() {
+  if (!mapped_ || !shown_ || !Unmapped()) return;
+  // Minimised, or the window manager has yet to say: its change of WM_STATE comes next.
+  const std::optional<long> state = WindowManagerState();
+  if (state && *state != WithdrawnState) return;
+  Lost();
+}
+
+void XWindow::Lost() {
+  if (lost_) return;
+  lost_ = true;
+  sink_.OnWindowEvent({WindowEvent::Type::Close, {}, 0});
+}
+
 void XWindow::Key(const XEvent& event) {
   XKeyEvent key = event.xkey;
+  if (keysHeldBefore_.count(key.keycode)) {
+    if (event.type == KeyRelease) keysHeldBefore_.erase(key.keycode);
+    return;
+  }
   const int code = KeyOf(XLookupKeysym(&key, 0));
   if (!code) return;
   if (event.type == KeyPress) {
@@ -318,7 +365,14 @@ void XWindow::Handle(const XEvent& event) {
         ClientAt(ClientOnRoot());
       break;
     case MapNotify:
+      if (mapped_) shown_ = true;
       if (placing_) Placed();
+      break;
+    case UnmapNotify:
+      UnmappedByOther();
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == window_) Lost();
       break;
     case ReparentNotify:
       parent_ = event.xreparent.parent;
@@ -331,6 +385,8 @@ void XWindow::Handle(const XEvent& event) {
         client_.reset();
       break;
     case PropertyNotify:
+      // The window manager let go of a window another client unmapped.
+      if (event.xproperty.atom == x_.Atoms().wmState) UnmappedByOther();
       if (event.xproperty.atom != x_.Atoms().netFrameExtents) break;
       ReadFrameExtents();
       if (client_) ClientAt(*client_);
@@ -350,6 +406,10 @@ void XWindow::Handle(const XEvent& event) {
       sink_.OnWindowEvent(
           {event.type == ButtonPress ? WindowEvent::Type::MouseDown : WindowEvent::Type::MouseUp,
            x_.Scale().ToLayout(TPoint{event.xbutton.x, event.xbutton.y}), 0});
+      break;
+    case FocusIn:
+      // Coming back to a window whose key is held is no new focus.
+      if (keysDown_.empty()) NoteKeysAlreadyDown();
       break;
     case FocusOut:
       keysDown_.clear();

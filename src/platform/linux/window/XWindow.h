@@ -50,6 +50,17 @@ class XWindow final : public WindowPeer {
   // The client area's top-left is now there on the screen.
   void ClientAt(TPoint onRoot);
   void Key(const XEvent& event);
+  // The keys held down now, which may have been pressed for another window.
+  void NoteKeysAlreadyDown();
+  // Whether the server has it unmapped (or has it no more).
+  bool Unmapped() const;
+  // The window manager's WM_STATE of it (1 normal, 3 iconic, 0 withdrawn); none while no window
+  // manager has it.
+  std::optional<long> WindowManagerState() const;
+  // Another client unmapped it: lost, unless the window manager keeps it (minimised).
+  void UnmappedByOther();
+  // Another client destroyed the window, or unmapped it for good: closed, as by its close box.
+  void Lost();
 
   XConnection& x_;
   WindowEventSink& sink_;
@@ -67,7 +78,11 @@ class XWindow final : public WindowPeer {
   bool measureFrame_ = false;
   bool placing_ = false;  // mapped, and not yet seen where the window manager put it
   bool mapped_ = false;
+  bool shown_ = false;  // mapped by the server since we asked: an unmap now is another client's
+  bool lost_ = false;
   std::set<int> keysDown_;  // keys whose press went to the form: only their release does
+  // Keys held when the focus came (a held Return repeats its presses): not ours until released.
+  std::set<unsigned int> keysHeldBefore_;
   WindowImage image_;
 };
 
