@@ -64,11 +64,9 @@ XWindow::XWindow(XConnection& connection, const WindowParams& params, WindowEven
       sink_(sink),
       width_(std::max(1, params.clientWidth)),
       height_(std::max(1, params.clientHeight)),
-      outer_{params.left, params.top},
-      wanted_(outer_),
+      placement_({params.left, params.top}, connection.OnRoot({params.left, params.top})),
       window_(Create(connection, params, width_, height_)),
-      parent_(connection.Root()),
-      client_(connection.OnRoot(outer_)),
+      facts_(connection, window_),
       image_(connection, window_) {
   ::Display* display = x_.Display();
   SetCaption(params.caption);
@@ -125,7 +123,7 @@ void XWindow::SetIcon(const Icon& icon) {
 void XWindow::SetSizeHints() {
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
-  const TPoint at = x_.OnRoot(outer_);
+  const TPoint at = x_.OnRoot(placement_.Outer());
   hints.x = at.x;
   hints.y = at.y;
   hints.width = hints.min_width = hints.max_width = x_.Scale().ToDevice(width_);
@@ -150,24 +148,8 @@ void XWindow::SetCaption(const std::string& caption) {
 }
 
 void XWindow::SetPosition(int left, int top) {
-  outer_ = wanted_ = {left, top};
-  RequestPosition(outer_);
-}
-
-void XWindow::RequestPosition(TPoint outer) {
-  TPoint at = x_.OnRoot(outer);
-  if (measureFrame_ && parent_ != x_.Root()) at = {at.x + extents_.x, at.y + extents_.y};
+  const TPoint at = placement_.MoveTo({left, top}, facts_);
   XMoveWindow(x_.Display(), window_, at.x, at.y);
-}
-
-// Some window managers place a new window elsewhere than its hints say, though they follow a
-// move asked for once it is mapped: i3 puts a borderless window where its frame would have been,
-// and centres one at 0,0 as unplaced. The move is asked for once, so none is fought over.
-void XWindow::Placed() {
-  placing_ = false;
-  ReadFrameExtents();
-  ClientAt(ClientOnRoot());
-  if (outer_ != wanted_) RequestPosition(wanted_);
 }
 
 void XWindow::SetClientSize(int width, int height) {
@@ -179,7 +161,8 @@ void XWindow::SetClientSize(int width, int height) {
 
 void XWindow::ScaleChanged() {
   SetClientSize(width_, height_);
-  RequestPosition(wanted_);
+  const TPoint at = placement_.RequestWanted(facts_);
+  XMoveWindow(x_.Display(), window_, at.x, at.y);
 }
 
 void XWindow::SetVisible(bool visible) {
@@ -189,10 +172,10 @@ void XWindow::SetVisible(bool visible) {
   if (visible) {
     // The window manager gives a new window the focus when its user time is the newest.
     SetUserTime(x_.ServerTime(window_));
-    placing_ = true;
+    placement_.Mapping();
     XMapWindow(x_.Display(), window_);
   } else {
-    placing_ = false;
+    placement_.Withdrawn();
     keysDown_.clear();
     // Withdrawn rather than unmapped: the window manager lets go of it even when the user has
     // minimised it, and its taskbar entry goes.
@@ -234,59 +217,9 @@ void XWindow::Fill(const TRect& rect, Pixel pixel) {
   image_.Fill(x_.Scale().ToDevice(rect), pixel);
 }
 
-void XWindow::ReadFrameExtents() {
-  extents_ = {0, 0};
-  if (parent_ == x_.Root()) return;
-  if (measureFrame_) {
-    MeasureFrame();
-    return;
-  }
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(x_.Display(), window_, x_.Atoms().netFrameExtents, 0, 4, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count == 4) {
-    const long* sides = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-    extents_ = {static_cast<int>(sides[0]), static_cast<int>(sides[2])};
-  }
-  if (data) XFree(data);
-}
-
-void XWindow::MeasureFrame() {
-  // The frame is the window manager's top-level window that holds ours.
-  Window frame = window_, root = 0, parent = 0, *children = nullptr;
-  unsigned int n = 0;
-  while (XQueryTree(x_.Display(), frame, &root, &parent, &children, &n)) {
-    if (children) XFree(children);
-    if (parent == root || parent == 0) break;
-    frame = parent;
-  }
-  int fx = 0, fy = 0;
-  unsigned int fw = 0, fh = 0, border = 0, depth = 0;
-  if (frame == window_ ||
-      !XGetGeometry(x_.Display(), frame, &root, &fx, &fy, &fw, &fh, &border, &depth))
-    return;
-  const TPoint client = ClientOnRoot();
-  extents_ = {client.x - fx, client.y - fy};
-}
-
-TPoint XWindow::ClientOnRoot() const {
-  int x = 0, y = 0;
-  Window child = 0;
-  XTranslateCoordinates(x_.Display(), window_, x_.Root(), 0, 0, &x, &y, &child);
-  return {x, y};
-}
-
-void XWindow::ClientAt(TPoint onRoot) {
-  client_ = onRoot;
-  const bool framed = parent_ != x_.Root();
-  const TPoint outer =
-      x_.FromRoot(framed ? TPoint{onRoot.x - extents_.x, onRoot.y - extents_.y} : onRoot);
-  if (outer == outer_) return;
-  outer_ = outer;
-  sink_.OnWindowEvent({WindowEvent::Type::Moved, outer_, 0});
+void XWindow::Follow(const PlacementSteps& steps) {
+  if (steps.moved) sink_.OnWindowEvent({WindowEvent::Type::Moved, *steps.moved, 0});
+  if (steps.request) XMoveWindow(x_.Display(), window_, steps.request->x, steps.request->y);
 }
 
 void XWindow::NoteKeysAlreadyDown() {
@@ -331,7 +264,7 @@ void XWindow::Lost() {
   sink_.OnWindowEvent({WindowEvent::Type::Close, {}, 0});
 }
 
-void XWindow::Key(const XEvent& event) {
+void XWindow::DeliverKey(const XEvent& event) {
   XKeyEvent key = event.xkey;
   if (keysHeldBefore_.count(key.keycode)) {
     if (event.type == KeyRelease) keysHeldBefore_.erase(key.keycode);
@@ -356,17 +289,12 @@ void XWindow::Handle(const XEvent& event) {
       if (event.xexpose.count == 0) sink_.OnWindowEvent({WindowEvent::Type::Expose, {}, 0});
       break;
     case ConfigureNotify:
-      // The window manager's own notice gives the place on the screen; the server's gives it in
-      // the parent, which is the screen only while there is no frame.
-      if (measureFrame_) ReadFrameExtents();
-      if (event.xconfigure.send_event || parent_ == x_.Root())
-        ClientAt({event.xconfigure.x, event.xconfigure.y});
-      else
-        ClientAt(ClientOnRoot());
+      Follow(placement_.Configured(event.xconfigure.send_event,
+                                   {event.xconfigure.x, event.xconfigure.y}, facts_));
       break;
     case MapNotify:
       if (mapped_) shown_ = true;
-      if (placing_) Placed();
+      Follow(placement_.Mapped(facts_));
       break;
     case UnmapNotify:
       UnmappedByOther();
@@ -375,21 +303,14 @@ void XWindow::Handle(const XEvent& event) {
       if (event.xdestroywindow.window == window_) Lost();
       break;
     case ReparentNotify:
-      parent_ = event.xreparent.parent;
-      if (parent_ != x_.Root())
-        measureFrame_ = !x_.WindowManagerSupports(x_.Atoms().netFrameExtents);
-      // In a frame, where the client is shows in the next notice of a move.
-      if (parent_ == x_.Root())
-        ClientAt({event.xreparent.x, event.xreparent.y});
-      else
-        client_.reset();
+      Follow(placement_.Reparented(event.xreparent.parent != x_.Root(),
+                                   {event.xreparent.x, event.xreparent.y}, facts_));
       break;
     case PropertyNotify:
       // The window manager let go of a window another client unmapped.
       if (event.xproperty.atom == x_.Atoms().wmState) UnmappedByOther();
-      if (event.xproperty.atom != x_.Atoms().netFrameExtents) break;
-      ReadFrameExtents();
-      if (client_) ClientAt(*client_);
+      if (event.xproperty.atom == x_.Atoms().netFrameExtents)
+        Follow(placement_.SidesChanged(facts_));
       break;
     case ClientMessage:
       if (event.xclient.message_type == x_.Atoms().wmProtocols &&
@@ -398,7 +319,7 @@ void XWindow::Handle(const XEvent& event) {
       break;
     case KeyPress:
     case KeyRelease:
-      Key(event);
+      DeliverKey(event);
       break;
     case ButtonPress:
     case ButtonRelease:

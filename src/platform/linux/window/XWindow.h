@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/linux/window/WindowImage.h"
+#include "platform/linux/window/WindowPlacement.h"
+#include "platform/linux/window/XPlacementFacts.h"
 #include "toolkit/WindowSystem.h"
 
 typedef union _XEvent XEvent;
@@ -40,16 +42,11 @@ class XWindow final : public WindowPeer {
   void SetIcon(const Icon& icon);
   void SetSizeHints();
   void SetUserTime(unsigned long time);
-  void ReadFrameExtents();
-  void MeasureFrame();
-  TPoint ClientOnRoot() const;
-  // Asks the window manager to put the outer corner there.
-  void RequestPosition(TPoint outer);
-  // The window manager has mapped the window: where it was told to go, if it went elsewhere.
-  void Placed();
-  // The client area's top-left is now there on the screen.
-  void ClientAt(TPoint onRoot);
-  void Key(const XEvent& event);
+  // Moves the window and tells the form where it went, as a notice calls for.
+  void Follow(const PlacementSteps& steps);
+  // A key pressed or released in the window, to the form: not the repeats of a held key, nor
+  // the release of a press that went elsewhere.
+  void DeliverKey(const XEvent& event);
   // The keys held down now, which may have been pressed for another window.
   void NoteKeysAlreadyDown();
   // Whether the server has it unmapped (or has it no more).
@@ -66,17 +63,9 @@ class XWindow final : public WindowPeer {
   WindowEventSink& sink_;
   int width_;  // of the client area, in layout pixels
   int height_;
-  TPoint outer_;   // the outer top-left corner, where we put it or were told it is, from the
-                   // primary monitor's corner
-  TPoint wanted_;  // where we last put it
+  WindowPlacement placement_;
   unsigned long window_;
-  unsigned long parent_;          // the root, or the window manager's frame
-  std::optional<TPoint> client_;  // the client area's top-left on the root, once known
-  TPoint extents_;                // the frame's left and top sides
-  // The window manager does not say how wide its frames are (_NET_FRAME_EXTENTS), so the frame is
-  // measured, and the window manager is taken to place the client where it is asked (i3 does).
-  bool measureFrame_ = false;
-  bool placing_ = false;  // mapped, and not yet seen where the window manager put it
+  XPlacementFacts facts_;
   bool mapped_ = false;
   bool shown_ = false;  // mapped by the server since we asked: an unmap now is another client's
   bool lost_ = false;
