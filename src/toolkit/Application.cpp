@@ -117,6 +117,8 @@ void TApplication::ReportError(const std::exception& error) {
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: cannot show the error: %s\n", platform_.programName.c_str(),
                  failure.what());
+    modal_ = nullptr;
+    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
   }
   modal_ = nullptr;
 }

@@ -20,8 +20,9 @@ struct Platform {
   std::unique_ptr<MediaSystem> media;
   std::unique_ptr<WindowSystem> windowSystem;
   std::string windowSystemError;
-  // Where there are no windows of ours but the display can still show a plain message (a screen
-  // we cannot draw on): shows it and returns once it is dismissed.
+  // Where there are no windows of ours, or our error box cannot be drawn, but the display can
+  // still show a plain message (a screen we cannot draw on, text that failed): shows it and
+  // returns once it is dismissed.
   std::function<void(const std::string&)> showPlainErrorBox;
   // Where the drive letters of the program's fixed file names are: "D:\x" is driveRoot/d/x. In
   // UTF-8, as the system writes it (with its own separators).
