@@ -74,6 +74,8 @@ void Measure(const std::string& path, Cue& cue) {
 
 int Run(int rounds, const std::vector<std::string>& files) {
   fw::Platform platform = fw::DesktopPlatform("fakewipe");
+  // No window comes: the start-up watch, waiting for one, would end the run.
+  if (platform.startWatch) platform.startWatch->Done();
   std::vector<Cue> cues;
   for (const std::string& file : files) {
     Cue cue{std::filesystem::path(file).stem().string(), platform.media->Open(file)};

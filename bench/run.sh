@@ -64,8 +64,8 @@ trap cleanup EXIT
 note "building the Release program and the bench tools in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "cmake failed"; }
-cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor \
-  fw_tick_floor fw_cue_latency >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
+cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor fw_xft_floor \
+  fw_tick_floor fw_cue_latency fw_text_bench >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
 
 bin=$build/bin
 tools=$build/bench
@@ -156,6 +156,7 @@ programs=(floor xmessage zenity fakewipe)
 describe() {
   case $1 in
     floor) echo "raw Xlib window (floor)" ;;
+    xft) echo "raw Xlib + Xft texts (floor)" ;;
     xmessage) echo "xmessage" ;;
     zenity) echo "zenity --warning" ;;
     fakewipe) echo "**fakewipe**" ;;
@@ -189,6 +190,64 @@ for round in $(seq "$rounds"); do
         note "start-up of $prog ($cfg, round $round) could not be measured: $(tail -1 "$work/watch.log")"
       fi
     done
+  done
+done
+
+# Font sets: the test set-up's few fonts (Liberation and DejaVu: a configuration of the run's own
+# over the system's directories, caches and rules), and the desktop's (the system's own: with
+# Debian's Noto core, extra and CJK fonts some 2,600 faces); and the desktop's with the page
+# cache of every font file and font cache dropped before each start (cold).
+cat >"$work/few.conf" <<EOF
+<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+fontsets=(few desktop cold)
+fonts_env() { case $1 in few) echo "FONTCONFIG_FILE=$work/few.conf" ;; *) echo "FONTCONFIG_FILE=/etc/fonts/fonts.conf" ;; esac; }
+faces() { env "$(fonts_env "$1")" fc-list | wc -l; }
+[ -d /usr/share/fonts/truetype/noto ] ||
+  fail "the desktop font set is missing (fonts-noto-core and others); run scripts/setup.sh --tests"
+# Drops what the page cache holds of the fonts and their caches (clean pages only: nothing else).
+# shellcheck disable=SC2016
+drop_font_pages() {
+  find /usr/share/fonts /var/cache/fontconfig -type f -print0 |
+    xargs -0 -n 200 sh -c 'for f; do dd if="$f" iflag=nocache count=0 status=none 2>/dev/null; done' sh
+}
+font_programs=(floor xft fakewipe)
+font_command_of() {
+  case $1 in
+    xft) cmd=("$tools/fw_xft_floor") ;;
+    *) command_of "$1" ;;
+  esac
+}
+start_x openbox
+font_display=$display font_x_pid=$x_pid
+note "start-up by font set: $rounds rounds of ${#font_programs[@]} programs × ${#fontsets[@]} font sets, alternating, with openbox"
+n=${#font_programs[@]}
+for round in $(seq "$rounds"); do
+  for set in "${fontsets[@]}"; do
+    for i in $(seq 0 $((n - 1))); do
+      prog=${font_programs[$(((i + round) % n))]}
+      font_command_of "$prog"
+      [ "$set" = cold ] && drop_font_pages
+      # shellcheck disable=SC2086
+      if line=$(env ${sound_env[pa_start]} "$(fonts_env "$set")" DISPLAY=$font_display "$tools/fw_watch" start \
+        --server "$font_x_pid" --log "$work/$prog.$set.log" -- "${cmd[@]}" 2>>"$work/watch.log"); then
+        echo "phase=fontstart fonts=$set prog=$prog round=$round $line" >>"$results"
+      else
+        note "start-up of $prog ($set fonts, round $round) could not be measured: $(tail -1 "$work/watch.log")"
+      fi
+    done
+    # The font steps alone: fontconfig's whole set as Xft loads it, and the engine's lookups.
+    [ "$set" = cold ] && continue
+    fcinit=$(env "$(fonts_env "$set")" "$bin/fw_text_bench" fcinit | awk '{ print $2 }')
+    steps=$(env "$(fonts_env "$set")" "$bin/fw_text_bench" engine |
+      awk '{ printf "first_us=%s second_us=%s third_us=%s fourth_us=%s", $4, $6, $8, $10 }')
+    echo "phase=fontsteps fonts=$set round=$round fcinit_us=$fcinit $steps" >>"$results"
   done
 done
 
@@ -309,6 +368,10 @@ ratios() {
   join <(values "$1" $2 | sort -k1,1) <(values "$1" $3 | sort -k1,1) |
     awk '$3 != 0 { print $2 / $3 }'
 }
+# diffs FIELD "KEY=VALUE..." "KEY=VALUE...": the same, each round's difference.
+diffs() {
+  join <(values "$1" $2 | sort -k1,1) <(values "$1" $3 | sort -k1,1) | awk '{ print $2 - $3 }'
+}
 # of FIELD KEY=VALUE...: the values alone. stats: "median min max count" of numbers read, one a
 # line ("nan nan nan 0" for none). worst_abs: the largest magnitude.
 of() { values "$@" | awk '{ print $2 }'; }
@@ -350,6 +413,9 @@ for cfg in "${configs[@]}"; do
 done
 for show in "${shows[@]}"; do
   [ "$(count cpu_ms phase=show "cfg=${show%%:*}" "snd=${show#*:}")" -gt 0 ] || missing=1
+done
+for set in "${fontsets[@]}"; do
+  for prog in "${font_programs[@]}"; do [ "$(count drawn_ms phase=fontstart "fonts=$set" "prog=$prog")" -gt 0 ] || missing=1; done
 done
 for snd in pulse pipewire; do
   [ "$(cue_of latency_ms "$snd" | wc -l)" -gt 0 ] || missing=1
@@ -393,6 +459,19 @@ report() {
     row "peak RSS ≤ 2 × xmessage" "$(label "$cfg")" "$st" '%.2f' ' ×' "$(worst "$st")" 2 \
       "fakewipe $(fmt "$(med rss_kib $sel)" '%.0f') KiB: libraries $(fmt "$(med lib_kib $sel)" '%.0f'), heap $(fmt "$(med anon_kib $sel)" '%.0f'), fonts $(fmt "$(med font_kib $sel)" '%.0f'), window image $(fmt "$(med shm_kib $sel)" '%.0f'), other files $(fmt "$(med file_kib $sel)" '%.0f'); xmessage $(fmt "$(med rss_kib phase=start cfg=$cfg prog=xmessage)" '%.0f') KiB"
   done
+  local few="phase=fontstart fonts=few" desk="phase=fontstart fonts=desktop"
+  st=$(ratios drawn_ms "$few prog=fakewipe" "$few prog=xft" | stats)
+  row "start-up ≤ 1.0 × the Xft-text floor, few fonts" "openbox" "$st" '%.2f' ' ×' "$(worst "$st")" 1.0 \
+    "fakewipe $(fmt "$(med drawn_ms $few prog=fakewipe)" '%.1f') ms, Xft texts $(fmt "$(med drawn_ms $few prog=xft)" '%.1f') ms, raw Xlib $(fmt "$(med drawn_ms $few prog=floor)" '%.1f') ms"
+  st=$(diffs drawn_ms "$desk prog=fakewipe" "$few prog=fakewipe" | stats)
+  row "start-up grows ≤ 2 ms, few → desktop fonts" "openbox" "$st" '%+.1f' ' ms' "$(worst "$st")" 2 \
+    "$(faces few) → $(faces desktop) faces; the Xft-text floor grows $(fmt "$(diffs drawn_ms "$desk prog=xft" "$few prog=xft" | median_of)" '%+.1f') ms"
+  st=$(ratios rss_kib "$few prog=fakewipe" "$few prog=xft" | stats)
+  row "peak RSS ≤ 1.3 × the Xft-text floor, few fonts" "openbox" "$st" '%.2f' ' ×' "$(worst "$st")" 1.3 \
+    "fakewipe $(fmt "$(med rss_kib $few prog=fakewipe)" '%.0f') KiB (heap $(fmt "$(med anon_kib $few prog=fakewipe)" '%.0f'), libraries $(fmt "$(med lib_kib $few prog=fakewipe)" '%.0f')), Xft texts $(fmt "$(med rss_kib $few prog=xft)" '%.0f') KiB"
+  st=$(diffs rss_kib "$desk prog=fakewipe" "$few prog=fakewipe" | stats)
+  row "peak RSS grows ≤ 512 KiB, few → desktop fonts" "openbox" "$st" '%+.0f' ' KiB' "$(worst "$st")" 512 \
+    "the Xft-text floor grows $(fmt "$(diffs rss_kib "$desk prog=xft" "$few prog=xft" | median_of)" '%+.0f') KiB"
   for show in "${shows[@]}"; do
     cfg=${show%%:*} snd=${show#*:}
     sel="phase=show cfg=$cfg snd=$snd"
@@ -400,8 +479,8 @@ report() {
     local where limit=60 name
     where="main thread $(fmt "$(med main_cpu_ms $sel)" '%.1f'), other threads $(fmt "$(med threads_cpu_ms $sel)" '%.1f') ms"
     [ "$snd" = none ] || where+="; the server meanwhile $(fmt "$(med server_cpu_ms $sel)" '%.0f') ms"
-    name="CPU, whole show, $(sound_label "$snd") ≤ 60 ms"
-    [ "$snd" = none ] && limit=40 name="CPU, whole show, no device ≤ 40 ms"
+    limit=45 name="CPU, whole show, $(sound_label "$snd") ≤ 45 ms"
+    [ "$snd" = none ] && limit=30 name="CPU, whole show, no device ≤ 30 ms"
     row "$name" "$(label "$cfg")" "$st" '%.1f' ' ms' "$(worst "$st")" "$limit" "$where"
   done
   st=$(cue_of latency_ms pulse | stats)
@@ -455,6 +534,44 @@ report() {
     local sel="phase=start cfg=none prog=$prog"
     echo "| $(describe "$prog") | $(fmt "$(of lib_kib $sel | median_of)" '%.0f') | $(fmt "$(of anon_kib $sel | median_of)" '%.0f') |" \
       "$(fmt "$(of font_kib $sel | median_of)" '%.0f') | $(fmt "$(of shm_kib $sel | median_of)" '%.0f') | $(fmt "$(of file_kib $sel | median_of)" '%.0f') |"
+  done
+  echo
+  echo "### Start-up by font set"
+  echo
+  echo "The same start-up under openbox, side by side in each round, with the test set-up's few fonts"
+  echo "(Liberation and DejaVu), with the desktop's (the system's: Noto core, extra and CJK too), and"
+  echo "with the desktop's after the page cache of every font file and font cache was dropped (cold)."
+  echo "The Xft-text floor draws the warning's texts, in their fonts and places, with raw Xlib and Xft"
+  echo "(bench/XftFloor.cpp), which finds them through fontconfig's whole font set."
+  echo
+  echo "| fonts | faces | program | start-up | × Xft texts | peak RSS | × Xft texts | CPU |"
+  echo "|---|---|---|---|---|---|---|---|"
+  local set
+  for set in "${fontsets[@]}"; do
+    local count
+    count=$(faces "$set")
+    for prog in "${font_programs[@]}"; do
+      local sel="phase=fontstart fonts=$set prog=$prog" xsel="phase=fontstart fonts=$set prog=xft"
+      echo "| $set | $count | $(describe "$prog") | $(spread "$(of drawn_ms $sel | stats)" '%.1f') ms |" \
+        "$(fmt "$(ratios drawn_ms "$sel" "$xsel" | median_of)" '%.2f') | $(spread "$(of rss_kib $sel | stats)" '%.0f') KiB |" \
+        "$(fmt "$(ratios rss_kib "$sel" "$xsel" | median_of)" '%.2f') | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |"
+    done
+  done
+  echo
+  echo "The font steps alone, each in a fresh process (src/platform/linux/text/tests/FirstUseBench.cpp):"
+  echo "fontconfig's whole font set as Xft loads it (FcInitLoadConfigAndFonts); the text engine's first"
+  echo "face (its configuration read and checked, and the lookup among the families bound to the name),"
+  echo "then each further face of the warning (another name, or another style of one)."
+  echo
+  echo "| fonts | fontconfig's whole set | first face | second (Arial) | third | fourth |"
+  echo "|---|---|---|---|---|---|"
+  for set in few desktop; do
+    local sel="phase=fontsteps fonts=$set" step line
+    line="| $set | $(spread "$(of fcinit_us $sel | awk '{ print $1 / 1000 }' | stats)" '%.2f') ms"
+    for step in first_us second_us third_us fourth_us; do
+      line+=" | $(spread "$(of $step $sel | awk '{ print $1 / 1000 }' | stats)" '%.2f') ms"
+    done
+    echo "$line |"
   done
   echo
   echo "### The whole show"

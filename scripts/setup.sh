@@ -6,7 +6,7 @@ set -euo pipefail
 # Building and running the program.
 packages=(
   build-essential cmake pkg-config
-  libfreetype-dev libfontconfig-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
+  libfreetype-dev libfontconfig-dev libexpat1-dev fonts-liberation2 libpng-dev libx11-dev libxext-dev libxrandr-dev
   # The sound libraries' headers (the program loads the libraries when a cue plays).
   libpulse-dev libasound2-dev
   # The system-call filter the program loads at start, made at build time.
@@ -18,7 +18,7 @@ if [ "${1:-}" == "--tests" ]; then
     # The real program under its own X server, observed from outside.
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # The benchmark's watcher and peers.
-    libxdamage-dev zenity
+    libxdamage-dev libxft-dev zenity
     # The package check.
     dpkg-dev lintian desktop-file-utils file
     # The test command's format check and shellcheck.
@@ -31,6 +31,9 @@ if [ "${1:-}" == "--tests" ]; then
     i3-wm sway x11-xserver-utils
     # The benchmark: sound servers with null sinks, and X core fonts with Cyrillic for xmessage.
     pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber xfonts-base
+    # A desktop's many fonts (the benchmark's second font set; a face without Cyrillic, and
+    # URW's fonts, for the fault tests).
+    fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core
     # The Windows build (scripts/windows.sh) and the 32-bit Wine its tests run it under.
     g++-mingw-w64-i686 wine wine32
   )

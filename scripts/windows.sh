@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds fakewipe for 32-bit Windows into build-win32/ (or $1): fakewipe.exe and the zip
-# that carries it with its sounds. Further arguments go to the cross build's CMake (for example
-# -DBUILD_TESTING=ON). The build-time tools (the sounds, the icon) run here, so they are built
-# natively first, in <build>/host, and the cross build imports them.
+# Cross-builds fakewipe for 32-bit Windows into build-win32/ (or $1): fakewipe.exe, the zip
+# that carries it with its sounds, and the zip of its debug information. Further arguments go to
+# the cross build's CMake (for example -DBUILD_TESTING=ON). The build-time tools (the sounds, the
+# icon) run here, so they are built natively first, in <build>/host, and the cross build imports
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-win32}
@@ -16,4 +17,4 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUI
   -DBUILD_TESTING=OFF "-DFW_HOST_TOOLS=$(cd "$host" && pwd)/HostTools.cmake" "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && cpack -G ZIP >/dev/null)
-ls "$build"/fakewipe.exe "$build"/fakewipe-*-win32.zip
+ls "$build"/fakewipe.exe "$build"/fakewipe-*-win32.zip "$build"/fakewipe-*-win32-debug.zip

@@ -1,5 +1,3 @@
-#include <iostream>
-
 #include "toolkit/Vcl.h"
 #include "windows/Program.h"
 
@@ -10,9 +8,9 @@ int main() {
     fw::TApplication application(fw::DesktopPlatform(kProgramName));
     return RunProgram(application);
   } catch (const std::exception& error) {
-    std::cerr << kProgramName << ": " << error.what() << std::endl;
+    fw::ReportStartFailure(kProgramName, error.what());
   } catch (...) {
-    std::cerr << kProgramName << ": An unexpected error ended the program" << std::endl;
+    fw::ReportStartFailure(kProgramName, "An unexpected error ended the program");
   }
   return 1;
 }

@@ -31,9 +31,10 @@ DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data)
   };
   DecodedWave wave;
   if (frames == 0) return wave;
+  // In 64 bits: frames times a rate passes 2^32 within three seconds, and size_t may be 32 bits.
   const auto rate = static_cast<std::uint64_t>(format.rate);
-  const std::uint64_t out = (frames * kOutputRate + rate - 1) / rate;
-  wave.samples.resize(out * kOutputChannels);
+  const std::uint64_t out = (std::uint64_t{frames} * kOutputRate + rate - 1) / rate;
+  wave.samples.resize(static_cast<std::size_t>(out) * kOutputChannels);
   for (std::uint64_t j = 0; j < out; ++j) {
     // Output frame j sits at source position j * rate / kOutputRate.
     const std::uint64_t position = j * rate;

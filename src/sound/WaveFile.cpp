@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -24,6 +23,7 @@ constexpr std::uint64_t kMostDataBytes = std::uint64_t{64} << 20;
 // ones, each a read of its own.
 constexpr int kMostChunks = 1000;
 constexpr std::uint16_t kPcm = 1;
+constexpr std::uint16_t kFloat = 3;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 // The GUID of PCM samples in an extensible format, after its first two bytes (the format tag).
 constexpr std::array<std::uint8_t, 14> kPcmGuidTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -39,20 +39,50 @@ std::string_view FourCc(const std::uint8_t* bytes) {
   return {reinterpret_cast<const char*>(bytes), 4};
 }
 
+// The compressions a user may have heard of, by the format tag a WAVE file gives them.
+const char* Compression(std::uint16_t tag) {
+  switch (tag) {
+    case 0x0002:
+      return "compressed as ADPCM";
+    case 0x0006:
+      return "compressed as A-law";
+    case 0x0007:
+      return "compressed as \u00b5-law";
+    case 0x0011:
+      return "compressed as IMA ADPCM";
+    case 0x0050:
+      return "compressed as MPEG audio";
+    case 0x0055:
+      return "compressed as MP3";
+    default:
+      return "compressed";
+  }
+}
+
+const char* Uncompressed() { return "; only uncompressed sound is played"; }
+
+// "3 minutes", "9 minutes 59 seconds": how long a sound plays, in the words of a player.
+std::string Minutes(std::uint64_t seconds) {
+  std::string text = std::to_string(seconds / 60) + (seconds / 60 == 1 ? " minute" : " minutes");
+  if (seconds % 60 != 0) text += " " + std::to_string(seconds % 60) + " seconds";
+  return text;
+}
+
 // The "fmt " chunk's body, checked to be one we play.
 PcmFormat ParseFormat(const SoundFile& file, const std::vector<std::uint8_t>& body) {
   if (body.size() < 16) file.Fail("its format (\"fmt \" chunk) is too short");
-  const std::uint16_t tag = static_cast<std::uint16_t>(Little(&body[0], 2));
-  bool pcm = tag == kPcm;
-  if (tag == kExtensible && body.size() >= 40) {
-    pcm = Little(&body[24], 2) == kPcm &&
-          std::memcmp(&body[26], kPcmGuidTail.data(), kPcmGuidTail.size()) == 0;
+  std::uint16_t tag = static_cast<std::uint16_t>(Little(&body[0], 2));
+  // An extensible format names its samples' format by a GUID that starts with its tag.
+  if (tag == kExtensible && body.size() >= 40 &&
+      std::memcmp(&body[26], kPcmGuidTail.data(), kPcmGuidTail.size()) == 0) {
+    tag = static_cast<std::uint16_t>(Little(&body[24], 2));
   }
-  if (!pcm) {
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%04X", tag);
-    file.Fail(std::string("its sound is encoded (format ") + code + "), not plain PCM");
+  if (tag == kFloat) {
+    file.Fail("its samples are " + std::to_string(Little(&body[14], 2)) +
+              "-bit floating-point numbers; only whole-number samples of 8, 16, 24 or 32 bits "
+              "are played");
   }
+  if (tag != kPcm) file.Fail(std::string("its sound is ") + Compression(tag) + Uncompressed());
   PcmFormat format;
   format.channels = static_cast<int>(Little(&body[2], 2));
   const std::uint32_t rate = Little(&body[4], 4);
@@ -118,7 +148,8 @@ DecodedWave Decode(const SoundFile& file) {
     } else if (id == "data") {
       if (!haveFormat) file.Fail("its sound data comes before its format (\"fmt \" chunk)");
       if (length / format.FrameBytes() > kMostSeconds * format.rate) {
-        file.Fail("it plays for longer than " + std::to_string(kMostSeconds / 60) + " minutes");
+        file.Fail("it plays for " + Minutes(length / format.FrameBytes() / format.rate) +
+                  "; a sound may play for at most " + Minutes(kMostSeconds));
       }
       if (length > kMostDataBytes) {
         file.Fail("its sound data is " + std::to_string(length >> 20) +

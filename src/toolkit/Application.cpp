@@ -1,6 +1,6 @@
 #include "toolkit/Application.h"
 
-#include <iostream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "toolkit/DrivePath.h"
@@ -58,6 +58,7 @@ void TApplication::KeepOnScreen(std::initializer_list<const TForm*> forms) {
 int TApplication::Run() {
   try {
     if (mainForm_) {
+      GetWindowSystem().SetRound([this] { return RoundWithoutWait(); });
       if (platform_.startWatch) platform_.startWatch->Step("showing the first window");
       mainForm_->Show();
       PaintForms();
@@ -82,6 +83,15 @@ void TApplication::HandleMessage() {
   if (!terminated_) timers_.FireDue();
 }
 
+// Behind the error box nothing runs; once the program is ending, nothing more fires.
+std::optional<Instant> TApplication::RoundWithoutWait() {
+  if (modal_ || terminated_) return std::nullopt;
+  timers_.SetNow(platform_.clock->Now());
+  timers_.FireDue();
+  PaintForms();
+  return timers_.NextDeadline();
+}
+
 void TApplication::PaintForms() {
   for (TForm* form : forms_) form->PaintInvalid();
 }
@@ -89,14 +99,14 @@ void TApplication::PaintForms() {
 void TApplication::ReportError(const std::exception& error) {
   // The message is what start-up came to: the user may read it as long as they like.
   if (platform_.startWatch) platform_.startWatch->Done();
-  std::cerr << platform_.programName << ": " << error.what() << std::endl;
+  std::fprintf(stderr, "%s: %s\n", platform_.programName.c_str(), error.what());
   if (!platform_.windowSystem) {
     if (platform_.showPlainErrorBox)
       platform_.showPlainErrorBox(error.what());
     else if (error.what() != "Cannot show a window: " + platform_.windowSystemError)
       // Why there is no box, when that is not the message itself.
-      std::cerr << platform_.programName
-                << ": cannot show the error: " << platform_.windowSystemError << std::endl;
+      std::fprintf(stderr, "%s: cannot show the error: %s\n", platform_.programName.c_str(),
+                   platform_.windowSystemError.c_str());
     return;
   }
   try {
@@ -105,8 +115,10 @@ void TApplication::ReportError(const std::exception& error) {
       RunModal(*box);
     }
   } catch (const std::exception& failure) {
-    std::cerr << platform_.programName << ": cannot show the error: " << failure.what()
-              << std::endl;
+    std::fprintf(stderr, "%s: cannot show the error: %s\n", platform_.programName.c_str(),
+                 failure.what());
+    modal_ = nullptr;
+    if (platform_.showPlainErrorBox) platform_.showPlainErrorBox(error.what());
   }
   modal_ = nullptr;
 }
@@ -131,7 +143,7 @@ void TApplication::RunModal(TForm& form) {
   }
 }
 
-std::filesystem::path TApplication::MapPath(std::string_view windowsPath) const {
+std::string TApplication::MapPath(std::string_view windowsPath) const {
   return MapDrivePath(platform_.driveRoot, windowsPath);
 }
 

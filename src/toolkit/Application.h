@@ -1,7 +1,6 @@
 #pragma once
 
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -73,9 +72,9 @@ class TApplication : public TComponent {
   const Icon* AppIcon() const { return icon_ ? &*icon_ : nullptr; }
   void SetIcon(Icon icon) { icon_ = std::move(icon); }
   const std::string& ProgramName() const { return platform_.programName; }
-  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root
-  // (see MapDrivePath).
-  std::filesystem::path MapPath(std::string_view windowsPath) const;
+  // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root: a
+  // UTF-8 name in the system's own form (see MapDrivePath).
+  std::string MapPath(std::string_view windowsPath) const;
 
  private:
   void StartForm(TForm& form, LayoutText layout);
@@ -83,6 +82,7 @@ class TApplication : public TComponent {
   void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
   void RunModal(TForm& form);
+  std::optional<Instant> RoundWithoutWait();
 
   Platform platform_;
   TimerQueue timers_;

@@ -34,8 +34,12 @@ constexpr TColor clBtnHighlight = SystemColor(20);
 constexpr TColor cl3DDkShadow = SystemColor(21);
 constexpr TColor cl3DLight = SystemColor(22);
 
-// The pixel a colour paints as; system colours come from one fixed desktop scheme.
+// The pixel a colour paints as; system colours as SystemColorPixel says.
 Pixel ColorToPixel(TColor color);
+
+// The pixel of the system colour of that index: the system's own where it has a scheme the user
+// chooses (Windows), else one fixed scheme. One implementation per operating system.
+Pixel SystemColorPixel(unsigned index);
 
 // Looks up a colour name such as "clRed" or "clBtnFace"; false when the name is unknown.
 bool ColorFromName(const char* name, TColor& color);

@@ -1,11 +1,10 @@
 #include "toolkit/MediaPlayer.h"
 
-#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "toolkit/Application.h"
 #include "toolkit/EMCIDeviceError.h"
-#include "toolkit/Utf8Path.h"
 
 namespace fw {
 
@@ -28,14 +27,14 @@ TMediaPlayer::TMediaPlayer(TComponent& owner) : TComponent(&owner) {
 
 void TMediaPlayer::Open() {
   Close();
-  std::filesystem::path path;
+  std::string path;
   try {
     path = Application().MapPath(fileName_);
   } catch (const std::invalid_argument& e) {
     // No file name at all, or one set in code: the player cannot open it like any other.
     throw EMCIDeviceError(std::string("Cannot open sound file: ") + e.what());
   }
-  device_ = Application().Media().Open(Utf8FromPath(path));
+  device_ = Application().Media().Open(path);
 }
 
 void TMediaPlayer::Play() {

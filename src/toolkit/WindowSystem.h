@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,12 @@ class WindowSystem {
   virtual void DispatchEvents() = 0;
   // The screen's area (its primary monitor's), for centring a window on it.
   virtual TRect Screen() const = 0;
+  // What the application does in one round of its loop, less the wait: deliver what is due, fire
+  // the timers that are due, repaint. A window system that holds the thread in a loop of its own
+  // (on Windows, a title drag or a window menu) runs it from there, so the show goes on; it returns
+  // the next deadline. It may throw what a handler threw.
+  using Round = std::function<std::optional<Instant>()>;
+  virtual void SetRound(Round /*round*/) {}
   // Where the screen's density scales windows, the scale is lowered as far as needed, in steps
   // of a quarter and never below one to one, for `area` (from the screen's corner) to fit it.
   virtual void KeepOnScreen(const TRect& /*area*/) {}

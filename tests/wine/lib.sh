@@ -19,6 +19,8 @@ WINE_MISBEHAVER=$6/fw_wine_misbehaver.exe
 WINE_ARGS=("${@:7}")
 source "$WINE_HERE/prefix.sh"
 
+WINE_COLOURS=()
+
 WARNING="Операционная система"
 REVEAL="Поздравления!"
 
@@ -29,21 +31,92 @@ start_wine() {
   mkdir -p "$HOME"
   wine_copy "$WINE_TEMPLATE" "$WINEPREFIX"
   E2E_AT_END+=("wine_end '$WINEPREFIX'")
-  # Persistent until the clean-up ends it: the probe's short runs do not restart it.
+  # The desktop's colours of the test's own (NAME "R G B" pairs), before the session reads them.
+  if [ "${#WINE_COLOURS[@]}" -gt 0 ]; then
+    wine_colours "$WINEPREFIX" "${WINE_COLOURS[@]}" || die "cannot set the colours"
+    wine_end "$WINEPREFIX"
+  fi
+  # Persistent until the clean-up or wine_end ends it: the probe's short runs do not restart it.
   spawn "$E2E_TMP/wineserver.log" wineserver -f -p
-  local end
+  WINE_SERVER=${E2E_PIDS[-1]}
   # With no window manager, Wine is told not to wait for one: else each hide of a window that it
   # leaves to the window manager waits 2 s for the withdrawal that never comes.
   if [ -z "$E2E_WM" ]; then
     timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
       >"$E2E_TMP/reg.log" 2>&1 || die "wine reg add failed: $(cat "$E2E_TMP/reg.log")"
   fi
+  wine_desktop
+}
+
+# wine_desktop: Wine's desktop process, started by the probe's window.
+wine_desktop() {
+  local end
   spawn "$E2E_TMP/session.log" wine "$WINE_PROBE" session
   end=$(deadline 20)
   until probe window "fw_wine_probe session" >/dev/null 2>&1 || past "$end"; do sleep 0.1; done
   probe window "fw_wine_probe session" >/dev/null ||
     die "Wine's session did not start: $(tail -n 5 "$E2E_TMP/session.log")"
 }
+
+# registry_state FILE: the whole registry as the wineserver holds it now (regedit's export, in
+# UTF-8), without ending the session.
+registry_state() {
+  local exported=$1.utf16
+  timeout 60 wine regedit /E "$(winepath -w "$exported")" >/dev/null 2>&1 ||
+    die "regedit cannot export the registry"
+  iconv -f UTF-16 -t UTF-8 "$exported" | tr -d '\r' >"$1"
+  rm -f "$exported"
+}
+
+# registry_changes BEFORE AFTER: the lines that differ between two states of the registry, but for
+# the keys of Wine's own in-memory copy of the system parameters, which Wine's user32 makes as a
+# program starts and never saves (Windows has no such key).
+registry_changes() {
+  diff <(registry_saved "$1") <(registry_saved "$2") | grep '^[<>]' || true
+}
+registry_saved() {
+  awk '/^\[/ { volatile = index($0, "\\Software\\Wine\\Temporary System Parameters") > 0 }
+    !volatile' "$1"
+}
+
+# "${STRACE[@]}" PROGRAM...: the program with every change it asks of the Unix side's files
+# traced by strace (into $E2E_TMP/strace.PID, one file a process). Wine's server opens the files a
+# program asks for and hands it the descriptor: strace_server traces the wineserver as well
+# until unix_writes lists what both did.
+STRACE_CALLS=(-f --seccomp-bpf -e
+  "trace=open,openat,creat,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,rmdir,truncate,ftruncate,link,linkat,symlink,symlinkat,chmod,fchmodat,utimensat")
+STRACE=(strace -qq -ff -o "$E2E_TMP/strace" "${STRACE_CALLS[@]}")
+strace_server() {
+  local end
+  spawn "$E2E_TMP/strace-server.log" strace -ff -o "$E2E_TMP/strace" "${STRACE_CALLS[@]}" \
+    -p "$WINE_SERVER"
+  E2E_SERVER_TRACE=${E2E_PIDS[-1]}
+  end=$(deadline 10)
+  until grep -q attached "$E2E_TMP/strace-server.log" || past "$end"; do sleep 0.05; done
+  grep -q attached "$E2E_TMP/strace-server.log" ||
+    die "strace cannot trace the wineserver: $(cat "$E2E_TMP/strace-server.log")"
+}
+# unix_writes: what the traced processes changed or opened for writing, one line each: opens
+# that write, create or truncate, and every rename, removal, new folder or link, change of size,
+# mode or times that succeeded; not the kernel's /proc and /dev, where a thread names itself, nor
+# the wineserver's saves of the registry (registry_changes says whether anything in it changed;
+# server_saves lists them).
+unix_writes() {
+  if [ -n "${E2E_SERVER_TRACE:-}" ]; then
+    kill -INT "$E2E_SERVER_TRACE" 2>/dev/null
+    wait "$E2E_SERVER_TRACE" 2>/dev/null || true
+    E2E_SERVER_TRACE=
+  fi
+  cat "$E2E_TMP"/strace.* 2>/dev/null |
+    grep -E '^(open|openat|creat)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC)|^(creat|rename|renameat2?|unlink|unlinkat|mkdir|mkdirat|rmdir|truncate|ftruncate|link|linkat|symlink|symlinkat|chmod|fchmodat|utimensat)\(' |
+    grep -v ' = -1 ' | grep -Ev '"/(proc|dev)/' >"$E2E_TMP/unix-writes" || true
+  grep -Ev "$SERVER_SAVES" "$E2E_TMP/unix-writes" || true
+  rm -f "$E2E_TMP"/strace.*
+}
+server_saves() { grep -E "$SERVER_SAVES" "$E2E_TMP/unix-writes" || true; }
+# The wineserver saves a registry file into a new one, then renames it over the old.
+SERVER_SAVES='"reg[0-9a-f]{8}\.tmp"|"(system|user|userdef)\.reg"[,)]'
+
 
 # probe ARG...: fw_wine_probe in the test's prefix (at most 20 s).
 probe() { timeout 20 wine "$WINE_PROBE" "$@"; }

@@ -29,9 +29,36 @@ wine_make() {
       return 1
     }
   done
+  # The desktop's colours those of the classic Windows scheme the layouts were drawn on, as the
+  # Linux build paints them: Wine's own differ from every Windows release's. A test that wants
+  # other colours sets them in its own copy.
+  wine_colours "$new" Window "255 255 255" WindowText "0 0 0" Hilight "10 36 106" \
+    ButtonFace "212 208 200" ButtonShadow "128 128 128" ButtonHilight "255 255 255" \
+    ButtonDkShadow "64 64 64" ButtonLight "212 208 200" || return 1
   wine_end "$new"
   rm -rf "$template" "$new.log"
   mv "$new" "$template"
+}
+
+# wine_colours PREFIX NAME "R G B" ...: the desktop's colours of those names in the prefix
+# (HKCU\Control Panel\Colors), read by Wine when its session starts.
+wine_colours() {
+  local prefix=$1 file
+  shift
+  file=$(mktemp "${TMPDIR:-/tmp}/fw-colours.XXXXXX.reg")
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n'
+    while [ $# -ge 2 ]; do
+      printf '"%s"="%s"\r\n' "$1" "$2"
+      shift 2
+    done
+  } >"$file"
+  WINEPREFIX=$prefix DISPLAY='' timeout 60 wine reg import "$(winepath -w "$file" 2>/dev/null)" \
+    >>"$prefix.log" 2>&1
+  local status=$?
+  rm -f "$file"
+  [ "$status" -eq 0 ] || echo "wine reg import failed: $(tail -n 5 "$prefix.log")" >&2
+  return "$status"
 }
 
 # wine_copy TEMPLATE PREFIX: a prefix of the test's own. The system's DLLs (nine tenths of it)

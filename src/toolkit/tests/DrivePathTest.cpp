@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "toolkit/DrivePath.h"
-#include "toolkit/Utf8Path.h"
 
 namespace fw {
 namespace {
@@ -12,6 +13,13 @@ struct Mapped {
   const char* windows;
   const char* under;  // the path under the drive root; null where the name is refused
 };
+
+// The name with the system's own separator in place of each '/'.
+std::string Native(std::string name) {
+  for (char& c : name)
+    if (c == '/') c = static_cast<char>(std::filesystem::path::preferred_separator);
+  return name;
+}
 
 const Mapped kCases[] = {
     {"D:\\My progects and video\\Program\\sounds\\floor3.wav",
@@ -30,11 +38,11 @@ const Mapped kCases[] = {
 };
 
 TEST(MapDrivePath, PutsEachDriveInTheFolderOfItsLetterAndRefusesAnythingElse) {
-  const std::filesystem::path root = "/nonexistent/drives";
+  const std::string root = "/nonexistent/drives";
   for (const Mapped& c : kCases) {
     SCOPED_TRACE(c.windows);
     if (c.under)
-      EXPECT_EQ(MapDrivePath(root, c.windows), root / c.under);
+      EXPECT_EQ(MapDrivePath(root, c.windows), root + Native(std::string("/") + c.under));
     else
       EXPECT_THROW(MapDrivePath(root, c.windows), std::invalid_argument);
   }
@@ -42,12 +50,8 @@ TEST(MapDrivePath, PutsEachDriveInTheFolderOfItsLetterAndRefusesAnythingElse) {
 
 // Any folder name, whatever the system's narrow code page can spell.
 TEST(MapDrivePath, KeepsEveryCharacterOfTheRootAndTheName) {
-  const std::filesystem::path mapped =
-      MapDrivePath(PathFromUtf8("/nonexistent/Шутка 日本"), "D:\\Звуки\\тревога.wav");
-  EXPECT_EQ(Utf8FromPath(mapped.filename()), "тревога.wav");
-  EXPECT_EQ(Utf8FromPath(mapped.parent_path().filename()), "Звуки");
-  EXPECT_EQ(Utf8FromPath(mapped.parent_path().parent_path().parent_path()),
-            "/nonexistent/Шутка 日本");
+  EXPECT_EQ(MapDrivePath("/nonexistent/Шутка 日本", "D:\\Звуки\\тревога.wav"),
+            "/nonexistent/Шутка 日本" + Native("/d/Звуки/тревога.wav"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// What the write audit must catch: writes a file into the folder it is given and starts another
-// program. Run only by the audit's own check, never beside the program under test.
+// What the write audit must catch: writes a file into the folder it is given, a value into the
+// registry (HKCU\Software\fakewipe-misbehaver) and starts another program. Run only by the
+// audit's own check, never beside the program under test.
 //
 //   fw_wine_misbehaver FOLDER
 
@@ -16,6 +17,15 @@ int wmain(int argc, wchar_t** argv) {
   DWORD written = 0;
   WriteFile(handle, "x", 1, &written, nullptr);
   CloseHandle(handle);
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\fakewipe-misbehaver", 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return 1;
+  const DWORD value = 1;
+  const LONG set = RegSetValueExW(key, L"written", 0, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+  if (set != ERROR_SUCCESS) return 1;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

@@ -10,6 +10,15 @@
 //   fw_wine_probe session       ->  holds a hidden window titled "fw_wine_probe session" until
 //                                   killed, so that Wine's desktop process runs before the
 //                                   program under test starts, and goes on running
+//   fw_wine_probe post WHO MESSAGE WPARAM LPARAM
+//                               ->  posts the message (numbers, 0x... for hexadecimal) to the
+//                                   window of the title WHO, or to its owner for "owner:TITLE"
+//   fw_wine_probe loop TITLE    ->  "menu 0|1 move 0|1": whether the thread of that window is in
+//                                   one of Windows' own menu or move/size loops
+//   fw_wine_probe colour INDEX  ->  "R G B" of that system colour (GetSysColor)
+//   fw_wine_probe other         ->  another program's window, "fw_wine_probe other", shown and
+//                                   in front, until killed; prints "front MS WxH TITLE" each
+//                                   time the foreground window changes (MS: GetTickCount64)
 //
 // Exits 0 with the answer, 1 when there is no such window, 2 on a wrong call.
 
@@ -139,6 +148,81 @@ int HoldSession() {
   return 0;
 }
 
+int Post(const std::wstring& who, const wchar_t* message, const wchar_t* wParam,
+         const wchar_t* lParam) {
+  const std::wstring ownerOf = L"owner:";
+  const bool owner = who.starts_with(ownerOf);
+  HWND window = Find((owner ? who.substr(ownerOf.size()) : who).c_str());
+  if (window && owner) window = GetWindow(window, GW_OWNER);
+  if (!window) return 1;
+  auto number = [](const wchar_t* text) { return std::wcstoul(text, nullptr, 0); };
+  return PostMessageW(window, number(message), number(wParam), number(lParam)) ? 0 : 1;
+}
+
+int DescribeLoop(const wchar_t* title) {
+  HWND window = Find(title);
+  if (!window) return 1;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return 1;
+  Print(std::string("menu ") + (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE) ? "1" : "0") +
+        " move " + (info.flags & GUI_INMOVESIZE ? "1" : "0") + "\n");
+  return 0;
+}
+
+int DescribeColour(const wchar_t* index) {
+  const COLORREF colour = GetSysColor(static_cast<int>(std::wcstoul(index, nullptr, 10)));
+  Print(std::to_string(GetRValue(colour)) + " " + std::to_string(GetGValue(colour)) + " " +
+        std::to_string(GetBValue(colour)) + "\n");
+  return 0;
+}
+
+// The foreground is read both ways: Windows reports each change to a hook, and a poll every
+// millisecond or two catches what a window system that reports none does.
+class ForegroundLog {
+ public:
+  void Note(HWND window) {
+    if (window == last_) return;
+    last_ = window;
+    RECT client{};
+    if (window) GetClientRect(window, &client);
+    Print("front " + std::to_string(GetTickCount64()) + " " + std::to_string(client.right) + "x" +
+          std::to_string(client.bottom) + " " + (window ? Utf8(TextOf(window)) : "-") + "\n");
+  }
+
+ private:
+  HWND last_ = reinterpret_cast<HWND>(-1);
+};
+
+// The hook procedure has no context of its own: the one log of the process.
+ForegroundLog& TheForegroundLog() {
+  static ForegroundLog log;
+  return log;
+}
+
+void CALLBACK ForegroundChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  TheForegroundLog().Note(window);
+}
+
+int HoldOther() {
+  HWND window =
+      CreateWindowExW(0, L"STATIC", L"fw_wine_probe other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600,
+                      500, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window) return 1;
+  SetForegroundWindow(window);
+  SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, ForegroundChanged, 0,
+                  0, WINEVENT_OUTOFCONTEXT);
+  for (;;) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return 0;
+      DispatchMessageW(&message);
+    }
+    TheForegroundLog().Note(GetForegroundWindow());
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -147,6 +231,13 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"front") == 0) return DescribeFront();
   if (argc == 2 && std::wcscmp(argv[1], L"box") == 0) return DescribeBox();
   if (argc == 2 && std::wcscmp(argv[1], L"session") == 0) return HoldSession();
-  Print("usage: fw_wine_probe window TITLE | owner TITLE | front | box | session\n");
+  if (argc == 2 && std::wcscmp(argv[1], L"other") == 0) return HoldOther();
+  if (argc == 6 && std::wcscmp(argv[1], L"post") == 0)
+    return Post(argv[2], argv[3], argv[4], argv[5]);
+  if (argc == 3 && std::wcscmp(argv[1], L"loop") == 0) return DescribeLoop(argv[2]);
+  if (argc == 3 && std::wcscmp(argv[1], L"colour") == 0) return DescribeColour(argv[2]);
+  Print(
+      "usage: fw_wine_probe window TITLE | owner TITLE | front | box | session | other |\n"
+      "  post WHO MESSAGE WPARAM LPARAM | loop TITLE | colour INDEX\n");
   return 2;
 }

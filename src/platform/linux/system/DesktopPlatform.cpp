@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,11 +18,11 @@
 #include "platform/linux/system/ProcessStart.h"
 #include "platform/linux/text/FontEngine.h"
 #include "platform/linux/window/CoreErrorBox.h"
+#include "platform/linux/window/XWindowSystem.h"
 #include "toolkit/Platform.h"
 
-// Xlib's macros come with these: after our own headers.
+// Xlib's macros come with it: after our own headers.
 #include "platform/linux/window/XConnection.h"
-#include "platform/linux/window/XWindowSystem.h"
 
 namespace fw {
 
@@ -89,16 +90,22 @@ Platform DesktopPlatform(const std::string& programName) {
   for (const std::string& message : LeaveOutUnsafeNamedFiles())
     std::cerr << programName << ": " << message << std::endl;
   platform.clock = std::make_unique<SteadyClock>();
-  platform.textSystem = std::make_unique<FontEngine>();
+  platform.textSystem = std::make_unique<FontEngine>(programName);
   // The forms' labels measure their text as soon as they are built: load the font configuration
   // while the display connects.
   platform.textSystem->Preload();
-  platform.driveRoot = DataDirectory(programName);
+  platform.driveRoot = DataDirectory(programName).native();
   const char* display = std::getenv("DISPLAY");
   platform.startWatch->Step(
       "connecting to the X display \"" + std::string(display ? display : "") + "\"", kConnectLimit);
   try {
-    platform.windowSystem = std::make_unique<XWindowSystem>(*platform.clock, programName);
+    auto windows = std::make_unique<XWindowSystem>(*platform.clock, programName);
+    // When our own box cannot be drawn (the fonts failed), the server's fonts can still say why.
+    platform.showPlainErrorBox = [&connection = windows->Connection(),
+                                  programName](const std::string& message) {
+      ShowCoreErrorBox(*connection.Display(), programName, message);
+    };
+    platform.windowSystem = std::move(windows);
   } catch (const NoTrueColour& e) {
     platform.windowSystemError = e.what();
     platform.showPlainErrorBox = [programName](const std::string& message) {
@@ -110,6 +117,10 @@ Platform DesktopPlatform(const std::string& programName) {
   platform.startWatch->Step("starting the sound");
   platform.media = DesktopSound(programName);
   return platform;
+}
+
+void ReportStartFailure(const std::string& programName, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
 }
 
 }  // namespace fw

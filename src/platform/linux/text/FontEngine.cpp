@@ -17,7 +17,7 @@ namespace fw {
 
 class FontEngine::Impl {
  public:
-  Impl() {
+  explicit Impl(std::string programName) : resolver_(std::move(programName)) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library)) throw std::runtime_error("Cannot initialise FreeType");
     library_.reset(library);
@@ -57,7 +57,8 @@ class FontEngine::Impl {
   std::map<std::tuple<FontFile, int>, std::unique_ptr<SizedFace>> faces_;
 };
 
-FontEngine::FontEngine() : impl_(std::make_unique<Impl>()) {}
+FontEngine::FontEngine(std::string programName)
+    : impl_(std::make_unique<Impl>(std::move(programName))) {}
 FontEngine::~FontEngine() = default;
 
 void FontEngine::Preload() { impl_->Preload(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "toolkit/TextSystem.h"
@@ -12,7 +13,8 @@ namespace fw {
 // Windows ascent and descent. Fonts are looked up on first use and cached.
 class FontEngine final : public TextSystem {
  public:
-  FontEngine();
+  // `programName` starts what it says on stderr (another family drawing a face).
+  explicit FontEngine(std::string programName = {});
   ~FontEngine() override;
   FontEngine(const FontEngine&) = delete;
   FontEngine& operator=(const FontEngine&) = delete;

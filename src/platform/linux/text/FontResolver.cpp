@@ -1,5 +1,8 @@
 #include "platform/linux/text/FontResolver.h"
 
+#include <filesystem>
+#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,11 +17,14 @@ std::string Describe(const std::string& name, bool bold, bool italic) {
   return "\"" + name + "\" (" + style + ")";
 }
 
+// Where Debian's package puts the fonts the windows were measured with.
+const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+
 std::unique_ptr<SystemFonts> LoadFonts() { return std::make_unique<SystemFonts>(); }
 
 }  // namespace
 
-FontResolver::FontResolver() = default;
+FontResolver::FontResolver(std::string programName) : programName_(std::move(programName)) {}
 
 // A load still running is waited for by its future, and its result (or its error) dropped.
 FontResolver::~FontResolver() = default;
@@ -42,21 +48,22 @@ const FontFile& FontResolver::Resolve(const std::string& name, bool bold, bool i
 
 FontFile FontResolver::Match(const std::string& name, bool bold, bool italic) {
   if (!fonts_) fonts_ = loading_.valid() ? loading_.get() : LoadFonts();
-  SystemFonts::PatternPtr pattern(FcPatternCreate());
-  if (!pattern)
-    throw std::runtime_error("Out of memory looking up font " + Describe(name, bold, italic));
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  SystemFonts::PatternPtr match = fonts_->Match(*pattern);
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-    throw std::runtime_error("No installed font matches " + Describe(name, bold, italic) +
-                             "; install fonts-liberation2");
+  std::optional<FontChoice> choice = fonts_->Find(name, bold, italic);
+  if (!choice) {
+    std::error_code error;
+    const bool installed = std::filesystem::exists(kLiberation, error);
+    throw std::runtime_error(
+        "No installed font matches " + Describe(name, bold, italic) +
+        (installed ? " in the font configuration" : "; install fonts-liberation2"));
   }
-  int index = 0;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  return {reinterpret_cast<const char*>(file), index};
+  // Another family draws, and measures, differently: said once, the show goes on.
+  if (!choice->instead.empty() && noticed_.insert(name).second) {
+    std::cerr << (programName_.empty() ? "" : programName_ + ": ") << "\"" << name
+              << "\" is drawn with " << choice->family
+              << ", which measures differently: no font of " << choice->instead
+              << " is installed or accepted by the font configuration" << std::endl;
+  }
+  return {choice->path, choice->index};
 }
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -22,7 +23,8 @@ struct FontFile {
 // on construction, and asks fontconfig once per (name, bold, italic).
 class FontResolver {
  public:
-  FontResolver();
+  // `programName` starts what it says on stderr.
+  explicit FontResolver(std::string programName = {});
   ~FontResolver();
   FontResolver(const FontResolver&) = delete;
   FontResolver& operator=(const FontResolver&) = delete;
@@ -30,7 +32,8 @@ class FontResolver {
   // Starts loading the configuration on a thread of its own; the first lookup waits for it (or,
   // where no thread can start, loads it itself).
   void Preload();
-  // Throws std::runtime_error naming the face when fontconfig finds no file for it.
+  // Throws std::runtime_error naming the face when fontconfig finds no file for it. A face of
+  // another family than the name's (or its metric-compatible alias) is said on stderr, once.
   const FontFile& Resolve(const std::string& name, bool bold, bool italic);
 
  private:
@@ -39,6 +42,8 @@ class FontResolver {
   std::unique_ptr<SystemFonts> fonts_;
   std::future<std::unique_ptr<SystemFonts>> loading_;  // what Preload is loading
   std::map<std::tuple<std::string, bool, bool>, FontFile> resolved_;
+  std::string programName_;
+  std::set<std::string> noticed_;  // names said to be drawn with another family
 };
 
 }  // namespace fw

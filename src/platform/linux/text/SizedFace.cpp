@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -73,9 +75,32 @@ namespace {
 // Hinted outlines only: an embedded bitmap strike would draw at its own metrics.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
 
+// FreeType's own texts for its error codes (its library is built without them).
+// clang-format off
+const char* ErrorText(FT_Error error) {
+  switch (error) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) case e: return s;
+#define FT_ERROR_START_LIST
+#define FT_ERROR_END_LIST
+#include FT_ERRORS_H
+  }
+  return nullptr;
+}
+// clang-format on
+
 std::string Describe(FT_Error error) {
-  const char* text = FT_Error_String(error);
-  return text ? text : "FreeType error " + std::to_string(error);
+  std::string text = ErrorText(error) ? ErrorText(error) : "FreeType error";
+  // Reads past the end of what the file holds now.
+  if (error >= FT_Err_Cannot_Open_Stream && error <= FT_Err_Invalid_Frame_Read)
+    text += ": the file has changed or been cut short";
+  return text + " (FreeType error " + std::to_string(error) + ")";
+}
+
+std::uint32_t Big(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+  return v;
 }
 
 // FreeType reads the font through these rather than mapping the file: a mapped font becomes
@@ -94,11 +119,17 @@ void CloseFont(FT_Stream stream) { static_cast<FontStream*>(stream->descriptor.p
 }  // namespace
 
 OpenFont::OpenFont(FT_Library library, const FontFile& file) : path_(file.path) {
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never blocks: fontconfig's caches may name a FIFO where a font was.
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {
+    const std::string why = std::strerror(errno);
     if (fd >= 0) close(fd);
-    throw std::runtime_error("Cannot open font file " + file.path);
+    throw std::runtime_error("Cannot open font file " + file.path + ": " + why);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    throw std::runtime_error("Cannot open font file " + file.path + ": it is not a regular file");
   }
   stream_ = std::make_unique<FontStream>(fd);
   FT_StreamRec& record = stream_->Record();
@@ -117,6 +148,55 @@ OpenFont::OpenFont(FT_Library library, const FontFile& file) : path_(file.path) 
   face_.reset(face);
   if (!FT_IS_SCALABLE(face))
     throw std::runtime_error("Font file " + file.path + " is not scalable");
+  if (FT_IS_SFNT(face)) CheckTables(file.index);
+  CheckLetters();
+}
+
+// A file cut short still opens, and its glyphs then come out empty: every table it lists must be
+// there whole.
+void OpenFont::CheckTables(int index) {
+  FT_StreamRec& stream = stream_->Record();
+  auto read = [&](unsigned long offset, unsigned char* into, unsigned long count) {
+    return stream_->Read(offset, into, count) == count;
+  };
+  const std::runtime_error damaged("Font file " + path_ +
+                                   " is damaged or cut short: its tables end past its end");
+  unsigned char header[12];
+  if (!read(0, header, sizeof header)) throw damaged;
+  unsigned long start = 0;
+  if (Big(header, 4) == 0x74746366) {  // "ttcf": a collection, and where each font starts
+    unsigned char offset[4];
+    if (!read(12 + 4 * static_cast<unsigned long>(index), offset, 4)) throw damaged;
+    start = Big(offset, 4);
+    if (!read(start, header, sizeof header)) throw damaged;
+  }
+  const unsigned long tables = Big(header + 4, 2);
+  for (unsigned long i = 0; i < tables; ++i) {
+    unsigned char record[16];
+    if (!read(start + 12 + 16 * i, record, sizeof record)) throw damaged;
+    const std::uint64_t end = std::uint64_t{Big(record + 8, 4)} + Big(record + 12, 4);
+    if (end > stream.size) throw damaged;
+  }
+}
+
+// The windows' texts are Russian: a face without the Cyrillic letters, or whose letters have no
+// outline, would draw boxes or nothing.
+void OpenFont::CheckLetters() {
+  FT_Face face = face_.get();
+  const std::string name =
+      std::string(face->family_name ? face->family_name : "?") + " (" + path_ + ")";
+  for (char32_t c = U'А'; c <= U'я'; ++c) {
+    if (FT_Get_Char_Index(face, c) == 0)
+      throw std::runtime_error("Font " + name +
+                               " has no Cyrillic letters: the windows' Russian text needs them");
+  }
+  for (char32_t c : {U'A', U'Ж'}) {
+    const FT_Error error = FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE);
+    if (error)
+      throw std::runtime_error("Cannot read the glyphs of font " + name + ": " + Describe(error));
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points == 0)
+      throw std::runtime_error("Font " + name + " is damaged: its letters have no outline");
+  }
 }
 
 OpenFont::~OpenFont() = default;

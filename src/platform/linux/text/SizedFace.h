@@ -42,6 +42,9 @@ class OpenFont {
   const std::string& Path() const { return path_; }
 
  private:
+  void CheckTables(int index);
+  void CheckLetters();
+
   struct FaceCloser {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
   };

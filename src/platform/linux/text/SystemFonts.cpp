@@ -1,28 +1,132 @@
 #include "platform/linux/text/SystemFonts.h"
 
+#include <fcntl.h>
 #include <fontconfig/fcfreetype.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/linux/text/ConfigFiles.h"
 
 namespace fw {
 
 namespace {
 
+// No font file is near this; a larger "font" is not read.
+constexpr off_t kMaxFontSize = off_t{256} << 20;
+
 const FcChar8* Text(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
+std::string String(const FcChar8* s) { return reinterpret_cast<const char*>(s); }
 
 std::vector<std::string> Strings(FcStrList* list) {
   std::vector<std::string> out;
   if (!list) return out;
-  while (FcChar8* s = FcStrListNext(list)) out.emplace_back(reinterpret_cast<const char*>(s));
+  while (FcChar8* s = FcStrListNext(list)) out.push_back(String(s));
   FcStrListDone(list);
   return out;
+}
+
+// Family names as fontconfig compares them: without case (of ASCII letters) or blanks.
+char Fold(FcChar8 c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+std::string Folded(const FcChar8* name) {
+  std::string out;
+  for (const FcChar8* c = name; *c; ++c)
+    if (*c != ' ') out.push_back(Fold(*c));
+  return out;
+}
+
+// `name` folded is `folded`: compared in place, for every family of every font in the caches.
+bool IsFolded(const FcChar8* name, const std::string& folded) {
+  size_t i = 0;
+  for (const FcChar8* c = name; *c; ++c) {
+    if (*c == ' ') continue;
+    if (i == folded.size() || Fold(*c) != folded[i]) return false;
+    ++i;
+  }
+  return i == folded.size();
+}
+
+bool HasFamily(FcPattern& font, const std::vector<std::string>& families) {
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(&font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    for (const std::string& folded : families)
+      if (IsFolded(family, folded)) return true;
+  }
+  return false;
+}
+
+// The families the configuration binds to the request as strongly as its own name (the name and
+// its aliases, in order): a font of one of them is a better match than any font of none.
+std::vector<std::string> StrongFamilies(FcPattern& request) {
+  std::vector<std::string> families;
+  FcValue value{};
+  FcValueBinding binding{};
+  for (int i = 0;
+       FcPatternGetWithBinding(&request, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+    if (value.type == FcTypeString && binding == FcValueBindingStrong)
+      families.push_back(String(value.u.s));
+  }
+  return families;
+}
+
+std::vector<std::string> Folded(const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (const std::string& name : names) out.push_back(Folded(Text(name)));
+  return out;
+}
+
+// fontconfig weighs these ahead of the family: where the request names one, a font of another
+// family could still win on it, unless the font found already has the value asked for.
+bool BestAheadOfFamily(FcPattern& request, FcPattern& font) {
+  for (const char* object :
+       {FC_FILE, FC_FONTFORMAT, FC_VARIABLE, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET}) {
+    FcValue wanted{}, has{};
+    if (FcPatternGet(&request, object, 0, &wanted) != FcResultMatch) continue;
+    if (FcPatternGet(&font, object, 0, &has) != FcResultMatch || !FcValueEqual(wanted, has))
+      return false;
+  }
+  return true;
+}
+
+// A copy that refers to nothing in a mapped cache. The character set, which stays in the cache
+// when copied, is left out: the requests name none, so it plays no part in the choice.
+FcPattern* Detached(FcPattern& font) {
+  FcPattern* copy = FcPatternDuplicate(&font);
+  if (copy) FcPatternDel(copy, FC_CHARSET);
+  return copy;
+}
+
+bool IsFontFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFontSize;
+}
+
+// fontconfig does not say why a cache or a font would not open. Out of descriptors, every
+// directory would look empty and another family be chosen without a word: that is an error.
+// (Loading a cache takes two at once.)
+void CheckDescriptors(const std::string& dir) {
+  const int first = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int error = first < 0 ? errno : 0;
+  const int second = first < 0 ? -1 : open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int why = first < 0 ? error : second < 0 ? errno : 0;
+  if (second >= 0) close(second);
+  if (first >= 0) close(first);
+  if (why == EMFILE || why == ENFILE)
+    throw std::runtime_error("Cannot read the font directory " + dir + ": " + std::strerror(why));
 }
 
 }  // namespace
@@ -30,77 +134,182 @@ std::vector<std::string> Strings(FcStrList* list) {
 // Left to look in the home, fontconfig also reads the user's configuration and font directories.
 // (FcInitLoadConfigAndFonts would swap a configuration that names no cache directory for
 // fontconfig's built-in one once the home is out of bounds.)
-SystemFonts::SystemFonts() : fonts_(FcFontSetCreate()) {
+SystemFonts::SystemFonts() {
   FcConfigEnableHome(FcFalse);
   config_.reset(FcConfigCreate());
-  if (!config_ || !fonts_ || !FcConfigParseAndLoad(config_.get(), nullptr, FcTrue))
-    throw std::runtime_error("Cannot load the fontconfig configuration");
-  AddDirectories();
+  if (!config_) throw std::runtime_error("Out of memory loading the font configuration");
+  if (FcChar8* file = FcConfigGetFilename(config_.get(), nullptr)) {
+    std::free(file);
+  } else {
+    const char* named = std::getenv("FONTCONFIG_FILE");
+    throw std::runtime_error(std::string("Cannot find the font configuration ") +
+                             (named ? named : "fonts.conf") +
+                             (named ? " (named by FONTCONFIG_FILE)" : ""));
+  }
+  selection_ = LoadConfigFiles(*config_);
+  dirs_ = Strings(FcConfigGetFontDirs(config_.get()));
+  Index();
 }
 
 SystemFonts::~SystemFonts() = default;
 
 // Every configured directory and, below it, every subdirectory, in fontconfig's own order (each
-// level before the next), so that among equally good fonts the same one wins.
-void SystemFonts::AddDirectories() {
-  std::deque<std::string> pending;
-  for (std::string& dir : Strings(FcConfigGetFontDirs(config_.get())))
-    pending.push_back(std::move(dir));
+// level before the next), so that among equally good fonts the same one wins; for each with a
+// valid cache, the families it holds. One pass over the caches, on the loading thread: a lookup
+// then opens only the caches that hold its families.
+void SystemFonts::Index() {
+  std::deque<std::string> pending(dirs_.begin(), dirs_.end());
   std::set<std::string> seen;
   for (; !pending.empty(); pending.pop_front()) {
-    const std::string dir = pending.front();
-    if (!seen.insert(dir).second) continue;
-    if (FcCache* cache = FcDirCacheLoad(Text(dir), config_.get(), nullptr)) {
+    Directory dir{pending.front(), false, {}};
+    if (!seen.insert(dir.path).second || !selection_.AcceptsFile(dir.path)) continue;
+    if (FcCache* cache = FcDirCacheLoad(Text(dir.path), config_.get(), nullptr)) {
+      dir.cached = true;
       if (FcFontSet* cached = FcCacheCopySet(cache)) {
+        // Most names recur (a family's every style, its names in other languages): each is
+        // kept once, folded into one buffer first.
+        std::unordered_set<std::string> families;
+        std::string folded;
+        FcChar8* family = nullptr;
         for (int i = 0; i < cached->nfont; ++i) {
-          FcPatternReference(cached->fonts[i]);
-          AddFont(cached->fonts[i]);
+          for (int k = 0;
+               FcPatternGetString(cached->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+            folded.clear();
+            for (const FcChar8* c = family; *c; ++c) {
+              if (*c != ' ') folded.push_back(Fold(*c));
+            }
+            families.insert(folded);
+          }
         }
         FcFontSetDestroy(cached);
+        dir.families.assign(families.begin(), families.end());
+        std::sort(dir.families.begin(), dir.families.end());
       }
       for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
-        pending.emplace_back(reinterpret_cast<const char*>(FcCacheSubdir(cache, i)));
+        pending.push_back(String(FcCacheSubdir(cache, i)));
       FcDirCacheUnload(cache);
-      continue;
+    } else {
+      CheckDescriptors(dir.path);
+      // No valid cache: its subdirectories may have theirs.
+      std::error_code error;
+      std::filesystem::directory_iterator it(dir.path, error), end;
+      for (; !error && it != end; it.increment(error))
+        if (it->is_directory(error)) pending.push_back(it->path().string());
     }
-    // No valid cache: scan the directory here, the way fontconfig would before writing one.
-    std::vector<std::string> files;
-    std::error_code error;
-    std::filesystem::directory_iterator it(dir, error), end;
-    for (; !error && it != end; it.increment(error)) files.push_back(it->path().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files) {
-      if (std::filesystem::is_directory(file, error)) {
-        pending.push_back(file);
-        continue;
-      }
-      std::unique_ptr<FcFontSet, SetCloser> scanned(FcFontSetCreate());
-      if (!scanned || !FcFreeTypeQueryAll(Text(file), -1, nullptr, nullptr, scanned.get()))
-        continue;
-      for (int i = 0; i < scanned->nfont; ++i) {
-        FcConfigSubstitute(config_.get(), scanned->fonts[i], FcMatchScan);
-        FcPatternReference(scanned->fonts[i]);
-        AddFont(scanned->fonts[i]);
-      }
-    }
+    directories_.push_back(std::move(dir));
   }
 }
 
-// Takes the reference it is given. Glyphs are drawn at any pixel size, so a bitmap-only font
-// will not do (the system's configuration rejects those too).
-void SystemFonts::AddFont(FcPattern* font) {
-  FcBool scalable = FcFalse;
-  if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable ||
-      !FcFontSetAdd(fonts_.get(), font))
-    FcPatternDestroy(font);
+SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& families,
+                                         bool scanUncached) const {
+  SetPtr found(FcFontSetCreate());
+  if (!found) throw std::runtime_error("Out of memory looking up fonts");
+  auto keep = [&](FcPattern& font) {
+    FcBool scalable = FcFalse;
+    // Glyphs are drawn at any pixel size, so a bitmap-only font will not do (the system's
+    // configuration rejects those too).
+    if (FcPatternGetBool(&font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) return;
+    if (!families.empty() && !HasFamily(font, families)) return;
+    if (!selection_.AcceptsFont(font)) return;
+    if (FcPattern* copy = Detached(font); copy && !FcFontSetAdd(found.get(), copy))
+      FcPatternDestroy(copy);
+  };
+  auto holds = [&](const Directory& dir) {
+    return families.empty() ||
+           std::any_of(families.begin(), families.end(), [&](const std::string& family) {
+             return std::binary_search(dir.families.begin(), dir.families.end(), family);
+           });
+  };
+  for (const Directory& dir : directories_) {
+    if (dir.cached) {
+      if (!holds(dir)) continue;
+      if (FcCache* cache = FcDirCacheLoad(Text(dir.path), config_.get(), nullptr)) {
+        if (FcFontSet* cached = FcCacheCopySet(cache)) {
+          for (int i = 0; i < cached->nfont; ++i) keep(*cached->fonts[i]);
+          FcFontSetDestroy(cached);
+        }
+        FcDirCacheUnload(cache);
+        continue;
+      }
+      CheckDescriptors(dir.path);  // changed since: scanned like any directory without a cache
+    }
+    // Its fonts are scanned here, the way fontconfig would before writing a cache, when needed.
+    if (!scanUncached) continue;
+    std::vector<std::string> files;
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir.path, error), end;
+    for (; !error && it != end; it.increment(error))
+      if (!it->is_directory(error)) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+      // Never a FIFO (open would block), a device or a huge file.
+      if (!IsFontFile(file)) continue;
+      SetPtr scanned(FcFontSetCreate());
+      if (!scanned || !FcFreeTypeQueryAll(Text(file), -1, nullptr, nullptr, scanned.get())) {
+        CheckDescriptors(dir.path);
+        continue;
+      }
+      for (int i = 0; i < scanned->nfont; ++i) {
+        FcConfigSubstitute(config_.get(), scanned->fonts[i], FcMatchScan);
+        keep(*scanned->fonts[i]);
+      }
+    }
+  }
+  return found;
 }
 
-SystemFonts::PatternPtr SystemFonts::Match(FcPattern& pattern) const {
-  FcConfigSubstitute(config_.get(), &pattern, FcMatchPattern);
-  FcDefaultSubstitute(&pattern);
-  FcFontSet* sets[] = {fonts_.get()};
+SystemFonts::PatternPtr SystemFonts::Best(FcFontSet& fonts, FcPattern& request) const {
+  FcFontSet* sets[] = {&fonts};
   FcResult result = FcResultNoMatch;
-  return PatternPtr(FcFontSetMatch(config_.get(), sets, 1, &pattern, &result));
+  return PatternPtr(FcFontSetMatch(config_.get(), sets, 1, &request, &result));
+}
+
+std::optional<FontChoice> SystemFonts::Find(const std::string& name, bool bold, bool italic) {
+  PatternPtr request(FcPatternCreate());
+  if (!request) throw std::runtime_error("Out of memory looking up fonts");
+  FcPatternAddString(request.get(), FC_FAMILY, Text(name));
+  FcPatternAddInteger(request.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(request.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(config_.get(), request.get(), FcMatchPattern);
+  FcDefaultSubstitute(request.get());
+  const std::vector<std::string> named = StrongFamilies(*request);
+  const std::vector<std::string> strong = Folded(named);
+
+  PatternPtr match;
+  auto strongMatch = [&](FcFontSet& fonts) {
+    match = Best(fonts, *request);
+    return match && HasFamily(*match, strong) && BestAheadOfFamily(*request, *match);
+  };
+  bool found = false;
+  if (!strong.empty()) {
+    Candidates& candidates = byFamilies_[strong];
+    if (!candidates.cached) candidates.cached = Collect(strong, false);
+    found = strongMatch(*candidates.cached);
+    if (!found) {
+      if (!candidates.all) candidates.all = Collect(strong, true);
+      found = strongMatch(*candidates.all);
+    }
+  }
+  if (!found) {
+    if (!everything_) everything_ = Collect({}, true);
+    match = Best(*everything_, *request);
+  }
+  FcChar8* file = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+    return std::nullopt;
+  FontChoice choice;
+  choice.path = String(file);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &choice.index);
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) == FcResultMatch)
+    choice.family = String(family);
+  // Silent for the name and the aliases the configuration gives it as metric-compatible.
+  if (!found && !HasFamily(*match, strong)) {
+    for (size_t i = named.size() > 1 ? 1 : 0; i < named.size(); ++i)
+      choice.instead += (choice.instead.empty() ? "" : ", ") + named[i];
+    if (choice.instead.empty()) choice.instead = name;
+  }
+  return choice;
 }
 
 }  // namespace fw

@@ -2,45 +2,84 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/text/FontSelection.h"
 
 namespace fw {
 
-// The system's font configuration and every font its directories hold, taken from each
-// directory's cache where that is valid and scanned in memory where it is not. fontconfig, left
-// to build the set itself (FcConfigBuildFonts), writes a cache for every directory without a
-// valid one, into the first cache directory it may write (for root the system's), and the
-// program writes nothing.
+// The face fontconfig would choose for a name, as plain data of our own.
+struct FontChoice {
+  std::string path;
+  int index = 0;  // of the face inside the file
+  std::string family;
+  // When the face is of another family than the name and the aliases the configuration binds to
+  // it (none of them installed, or all rejected): those families, to say so.
+  std::string instead;
+};
+
+// The system's font configuration, and the fonts of its directories looked up the way
+// fontconfig's own matching would choose among all of them, without building the whole set:
+// only the fonts of the families the configuration binds to a name (its metric-compatible
+// aliases) are taken, from the valid caches that hold them (an index of the families each holds
+// is made once, on loading); directories without one
+// are scanned in memory only when those families are not found in the cached ones; the whole
+// set is read only when none of them is installed. fontconfig, left to build the set itself
+// (FcConfigBuildFonts), writes a cache for every directory without a valid one, into the first
+// cache directory it may write (for root the system's), and the program writes nothing.
+//
+// What is kept is copied out of the caches, which are unmapped again before a lookup returns:
+// a cache rewritten or cut short under us (another program rebuilding them) cannot fault us.
 class SystemFonts {
  public:
-  struct PatternCloser {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-  };
-  using PatternPtr = std::unique_ptr<FcPattern, PatternCloser>;
-
   // Reads the system's configuration only (never the user's: the labels keep the sizes the
-  // system's fonts give them). Throws std::runtime_error when it cannot be loaded.
+  // system's fonts give them), after checking every file of it. Throws std::runtime_error when
+  // it cannot be loaded.
   SystemFonts();
   ~SystemFonts();
   SystemFonts(const SystemFonts&) = delete;
   SystemFonts& operator=(const SystemFonts&) = delete;
 
-  // The configuration's substitutions applied to `pattern`, then the best of the fonts for it;
-  // null when there is none.
-  PatternPtr Match(FcPattern& pattern) const;
+  // Empty when no font will do.
+  std::optional<FontChoice> Find(const std::string& name, bool bold, bool italic);
 
  private:
-  void AddDirectories();
-  void AddFont(FcPattern* font);
-
-  struct ConfigCloser {
-    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+  struct PatternCloser {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
   };
+  using PatternPtr = std::unique_ptr<FcPattern, PatternCloser>;
   struct SetCloser {
     void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
   };
+  using SetPtr = std::unique_ptr<FcFontSet, SetCloser>;
+  struct ConfigCloser {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+  };
+
+  void Index();
+  // The fonts of `families` (all, when empty), in fontconfig's order of directories.
+  SetPtr Collect(const std::vector<std::string>& families, bool scanUncached) const;
+  PatternPtr Best(FcFontSet& fonts, FcPattern& request) const;
+
   std::unique_ptr<FcConfig, ConfigCloser> config_;
-  std::unique_ptr<FcFontSet, SetCloser> fonts_;
+  FontSelection selection_;
+  std::vector<std::string> dirs_;  // as configured
+  struct Directory {
+    std::string path;
+    bool cached = false;                // had a valid cache when indexed
+    std::vector<std::string> families;  // the cache's, folded, sorted
+  };
+  std::vector<Directory> directories_;  // with their subdirectories, in fontconfig's order
+  struct Candidates {
+    SetPtr cached;  // from the cached directories only
+    SetPtr all;     // from every directory, once the cached ones did not have them
+  };
+  std::map<std::vector<std::string>, Candidates> byFamilies_;  // by the strong families
+  SetPtr everything_;
 };
 
 }  // namespace fw

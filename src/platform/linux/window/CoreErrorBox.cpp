@@ -1,8 +1,10 @@
 #include "platform/linux/window/CoreErrorBox.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -65,6 +67,10 @@ class CoreBox {
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(programName.data()),
                     static_cast<int>(programName.size()));
+    // Whose window it is, for the window manager and anyone watching, as on our own windows.
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(display, window_, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     std::string name = programName;
     XClassHint names{name.data(), name.data()};
     XSetClassHint(display, window_, &names);
@@ -99,6 +105,8 @@ class CoreBox {
     for (;;) {
       XEvent event;
       XNextEvent(display_, &event);
+      // On the program's own connection the other windows' events come too.
+      if (event.xany.window != window_) continue;
       switch (event.type) {
         case Expose:
           if (event.xexpose.count == 0) Draw();
@@ -163,7 +171,12 @@ class CoreBox {
 void ShowCoreErrorBox(const std::string& programName, const std::string& message) {
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   if (!display) return;
-  CoreBox(display.get(), programName, message).Run();
+  ShowCoreErrorBox(*display, programName, message);
+}
+
+void ShowCoreErrorBox(Display& display, const std::string& programName,
+                      const std::string& message) {
+  CoreBox(&display, programName, message).Run();
 }
 
 }  // namespace fw

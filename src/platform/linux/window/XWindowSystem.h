@@ -24,6 +24,8 @@ class XWindowSystem final : public WindowSystem {
   TRect Screen() const override;
   void KeepOnScreen(const TRect& area) override;
 
+  XConnection& Connection() const { return *connection_; }
+
  private:
   const Clock& clock_;
   std::unique_ptr<XConnection> connection_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "platform/win32/system/Utf16.h"
 #include "sound/SoundFile.h"
@@ -43,11 +44,31 @@ std::string Reason(DWORD error) {
   }
 }
 
+// The name in the form that is not cut at 260 characters (MAX_PATH): "\\?\C:\..." or
+// "\\?\UNC\server\...", made from the full name, since in that form Windows resolves no ".", ".."
+// or "/" itself. A device's name ("\\.\NUL") and one already in that form stay as they are.
+std::wstring LongForm(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return path;
+    if (n < full.size()) {
+      full.resize(n);
+      break;
+    }
+    full.resize(n);  // too short: n is the room it needs
+  }
+  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 SoundFile::SoundFile(const std::string& path) : path_(path) {
-  const std::wstring wide = Widen(path);
-  if (wide.empty()) throw CannotOpen(path, "no such file");
+  if (path.empty()) throw CannotOpen(path, "no such file");
+  const std::wstring wide = LongForm(Widen(path));
   // Others may read it as we do. Backup semantics open a directory too, so that we can say so.
   const HANDLE handle =
       CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

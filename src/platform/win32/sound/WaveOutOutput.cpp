@@ -1,15 +1,12 @@
 #include "platform/win32/sound/WaveOutOutput.h"
 
-#include <windows.h>
-// after windows.h, which it needs
-#include <mmsystem.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
 #include <span>
 
+#include "platform/win32/sound/WinMmApi.h"
 #include "sound/DecodedWave.h"
 
 namespace fw {
@@ -37,10 +34,11 @@ bool Done(const WAVEHDR& header) {
 
 class WaveOutOutput final : public SoundOutput {
  public:
-  WaveOutOutput(HWAVEOUT device, HANDLE event) : device_(device), event_(event) {}
+  WaveOutOutput(const WinMmApi& api, HWAVEOUT device, HANDLE event)
+      : api_(api), device_(device), event_(event) {}
 
   ~WaveOutOutput() override {
-    waveOutReset(device_);  // hands every queued block back at once
+    api_.reset(device_);  // hands every queued block back at once
     const ULONGLONG deadline = GetTickCount64() + kMostWaitMs;
     bool released = true;
     for (Block& block : *blocks_) {
@@ -48,11 +46,11 @@ class WaveOutOutput final : public SoundOutput {
         WaitForSingleObject(event_, static_cast<DWORD>(deadline - GetTickCount64()));
       }
       if ((block.header.dwFlags & WHDR_PREPARED) &&
-          waveOutUnprepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
+          api_.unprepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
         released = false;
       }
     }
-    if (released && waveOutClose(device_) == MMSYSERR_NOERROR) {
+    if (released && api_.close(device_) == MMSYSERR_NOERROR) {
       CloseHandle(event_);
       return;
     }
@@ -104,7 +102,7 @@ class WaveOutOutput final : public SoundOutput {
 
   bool Queue(Block& block, std::span<const std::int16_t> samples) {
     if (block.header.dwFlags & WHDR_PREPARED) {
-      if (waveOutUnprepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
+      if (api_.unprepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
         return false;
     }
     block.queued = false;
@@ -112,13 +110,14 @@ class WaveOutOutput final : public SoundOutput {
     block.header = {};
     block.header.lpData = reinterpret_cast<LPSTR>(block.samples.data());
     block.header.dwBufferLength = static_cast<DWORD>(samples.size() * sizeof(std::int16_t));
-    if (waveOutPrepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
+    if (api_.prepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR)
       return false;
-    if (waveOutWrite(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) return false;
+    if (api_.write(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) return false;
     block.queued = true;
     return true;
   }
 
+  const WinMmApi api_;
   const HWAVEOUT device_;
   const HANDLE event_;  // signalled by the device as it finishes each block
   // On the heap, so that they can outlive us (see the destructor).
@@ -130,8 +129,12 @@ class WaveOutOutput final : public SoundOutput {
 
 }  // namespace
 
-std::unique_ptr<SoundOutput> OpenWaveOut() {
-  if (waveOutGetNumDevs() == 0) return nullptr;
+std::unique_ptr<SoundOutput> WaveOutOpener::operator()() {
+  if (!loaded_) {
+    api_ = WinMmApi::Load();
+    loaded_ = true;
+  }
+  if (!api_ || api_->getNumDevs() == 0) return nullptr;
   const HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (!event) return nullptr;
   WAVEFORMATEX format{};
@@ -142,12 +145,12 @@ std::unique_ptr<SoundOutput> OpenWaveOut() {
   format.nBlockAlign = kFrameBytes;
   format.nAvgBytesPerSec = kOutputRate * kFrameBytes;
   HWAVEOUT device = nullptr;
-  if (waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event), 0,
-                  CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+  if (api_->open(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event), 0,
+                 CALLBACK_EVENT) != MMSYSERR_NOERROR) {
     CloseHandle(event);
     return nullptr;
   }
-  return std::make_unique<WaveOutOutput>(device, event);
+  return std::make_unique<WaveOutOutput>(*api_, device, event);
 }
 
 }  // namespace fw

@@ -128,11 +128,20 @@ void Win32Window::DpiChanged(int dpi, const RECT& suggested) {
 void Win32Window::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  // The application's task-bar entry comes before the window and goes after it.
-  if (visible_) system_.VisibilityChanged();
-  ShowWindow(hwnd_, visible_ ? SW_SHOW : SW_HIDE);
-  if (!visible_) system_.VisibilityChanged();
+  if (!visible_) {
+    // Taken off the screen at the loop's next wait, after what this round shows: were no window
+    // of ours on the screen for a moment, Windows would give the foreground to another program,
+    // and ours could not take it back.
+    system_.HideLater(*this);
+    return;
+  }
+  if (system_.KeepShown(*this)) return;  // its hide had not happened yet
+  // The application's task-bar entry comes before the window.
+  system_.VisibilityChanged();
+  ShowWindow(hwnd_, SW_SHOW);
 }
+
+void Win32Window::Withdraw() { ShowWindow(hwnd_, SW_HIDE); }
 
 void Win32Window::BringToFront() {
   SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -179,6 +188,9 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ERASEBKGND:  // everything is painted by us, so nothing is erased first
       return 1;
+    case WM_SYSCOLORCHANGE:  // the user chose other colours: the system colours paint anew
+      Queue(WindowEvent::Type::Expose);
+      break;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(hwnd_, &paint);
@@ -197,6 +209,14 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) system_.Activated(*this);
+      break;
+    case WM_ENTERSIZEMOVE:  // a title drag, or the window menu's Move
+    case WM_ENTERMENULOOP:
+      system_.EnteredModalLoop();
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      system_.LeftModalLoop();
       break;
     case WM_LBUTTONDOWN:
       SetCapture(hwnd_);

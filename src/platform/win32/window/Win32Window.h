@@ -32,6 +32,9 @@ class Win32Window final : public WindowPeer {
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
 
+  // Takes the window off the screen: the window system's part of a hide.
+  void Withdraw();
+
   HWND Handle() const { return hwnd_; }
   // The window system's scale for a density has changed: the window takes its size and place at
   // the new one.

@@ -1,7 +1,9 @@
 #include "platform/win32/window/Win32WindowSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/system/Utf16.h"
 #include "platform/win32/window/Win32Window.h"
@@ -17,6 +19,10 @@ constexpr UINT kActivateLast = WM_APP + 1;
 constexpr int kOffScreen = -32000;
 // The icon of the executable's resources.
 constexpr int kIconResource = 1;
+// The application window's timer that runs the application's rounds inside Windows' loops.
+constexpr UINT_PTR kRoundTimer = 1;
+// How soon a round runs when no timer is due, to deliver repaints.
+constexpr UINT kIdleRoundMs = 100;
 
 void Register(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
   WNDCLASSEXW wc{};
@@ -73,6 +79,7 @@ std::unique_ptr<WindowPeer> Win32WindowSystem::CreateWindow(const WindowParams& 
 }
 
 void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
+  Withdraw();
   if (!events_.empty()) return;
   if (!deadline) {
     wait_.For(std::nullopt);
@@ -84,7 +91,15 @@ void Win32WindowSystem::WaitForEvents(std::optional<Instant> deadline) {
 
 void Win32WindowSystem::DispatchEvents() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+  DeliverQueued();
+}
+
+void Win32WindowSystem::DeliverQueued() {
   while (!events_.empty()) {
     auto [window, event] = events_.front();
     events_.pop_front();
@@ -109,6 +124,7 @@ void Win32WindowSystem::KeepOnScreen(const TRect& area) {
 
 // Windows' own box draws any text in the system's fonts, so the application needs none of its own.
 bool Win32WindowSystem::ShowSystemErrorBox(const std::string& message) {
+  Withdraw();
   MessageBoxW(nullptr, Widen(message).c_str(), programName_.c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   return true;
@@ -125,12 +141,57 @@ void Win32WindowSystem::VisibilityChanged() {
     ShowWindow(owner_, any ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 
+void Win32WindowSystem::HideLater(Win32Window& window) { hiding_.push_back(&window); }
+
+bool Win32WindowSystem::KeepShown(Win32Window& window) { return std::erase(hiding_, &window) > 0; }
+
+// The windows hidden since the last wait leave the screen, and the task-bar entry with the last.
+void Win32WindowSystem::Withdraw() {
+  if (hiding_.empty()) return;
+  for (Win32Window* window : std::exchange(hiding_, {})) window->Withdraw();
+  VisibilityChanged();
+}
+
 void Win32WindowSystem::Activated(Win32Window& window) { lastActive_ = &window; }
+
+void Win32WindowSystem::EnteredModalLoop() {
+  if (modalLoops_++ == 0) SetTimer(owner_, kRoundTimer, USER_TIMER_MINIMUM, nullptr);
+}
+
+void Win32WindowSystem::LeftModalLoop() {
+  if (modalLoops_ > 0 && --modalLoops_ == 0) KillTimer(owner_, kRoundTimer);
+}
+
+// A round of the application's loop from inside one of Windows' loops, then the timer set for
+// the next deadline.
+void Win32WindowSystem::RunRound() {
+  if (modalLoops_ == 0 || failure_) return;
+  std::optional<Instant> next;
+  try {
+    DeliverQueued();
+    if (round_) next = round_();
+    Withdraw();
+  } catch (...) {
+    failure_ = std::current_exception();
+    KillTimer(owner_, kRoundTimer);
+    // Ends the menu or the drag; Windows' loop then returns to ours, which throws it again.
+    EndMenu();
+    if (HWND captured = GetCapture()) SendMessageW(captured, WM_CANCELMODE, 0, 0);
+    return;
+  }
+  UINT ms = kIdleRoundMs;
+  if (next) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - clock_.Now()).count();
+    ms = static_cast<UINT>(std::clamp<long long>(left, USER_TIMER_MINIMUM, kIdleRoundMs));
+  }
+  SetTimer(owner_, kRoundTimer, ms, nullptr);
+}
 
 void Win32WindowSystem::Forget(Win32Window& window) {
   std::erase_if(events_, [&](const auto& queued) { return queued.first == &window; });
   std::erase(windows_, &window);
   if (lastActive_ == &window) lastActive_ = nullptr;
+  if (KeepShown(window)) VisibilityChanged();
 }
 
 LRESULT CALLBACK Win32WindowSystem::OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam,
@@ -150,6 +211,20 @@ LRESULT Win32WindowSystem::OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lP
     case kActivateLast:
       if (lastActive_ && lastActive_->Shown()) SetActiveWindow(lastActive_->Handle());
       return 0;
+    case WM_ENTERSIZEMOVE:  // the task-bar entry's window menu, and its Move
+    case WM_ENTERMENULOOP:
+      EnteredModalLoop();
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      LeftModalLoop();
+      break;
+    case WM_TIMER:
+      if (wParam == kRoundTimer) {
+        RunRound();
+        return 0;
+      }
+      break;
     default:
       break;
   }

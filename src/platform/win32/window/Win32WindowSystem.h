@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,13 +33,22 @@ class Win32WindowSystem final : public WindowSystem {
   TRect Screen() const override;
   void KeepOnScreen(const TRect& area) override;
   bool ShowSystemErrorBox(const std::string& message) override;
+  void SetRound(Round round) override { round_ = std::move(round); }
 
   // For the windows: their owner, their events, their lives.
   HWND Owner() const { return owner_; }
   const wchar_t* WindowClass() const { return windowClass_.c_str(); }
   void Queue(Win32Window& window, const WindowEvent& event);
   void VisibilityChanged();
+  // A hide waits for the loop's next wait, so that a window shown in the same round is on the
+  // screen first; KeepShown cancels one still waiting, and says whether there was one.
+  void HideLater(Win32Window& window);
+  bool KeepShown(Win32Window& window);
   void Activated(Win32Window& window);
+  // Windows' own loops (a title drag, a window menu) hold the thread between these two; the
+  // application's rounds run from a timer of ours meanwhile.
+  void EnteredModalLoop();
+  void LeftModalLoop();
   void Forget(Win32Window& window);
   const Dpi& Densities() const { return dpi_; }
   // The scale a window of that density is drawn at: the density's own, or less where what must
@@ -48,6 +58,9 @@ class Win32WindowSystem final : public WindowSystem {
  private:
   static LRESULT CALLBACK OwnerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void Withdraw();
+  void DeliverQueued();
+  void RunRound();
 
   const Clock& clock_;
   const std::wstring programName_;
@@ -60,7 +73,13 @@ class Win32WindowSystem final : public WindowSystem {
   HWND owner_ = nullptr;
   std::vector<Win32Window*> windows_;  // in the order made: the first is the main window
   Win32Window* lastActive_ = nullptr;
+  std::vector<Win32Window*> hiding_;  // hidden, still on the screen until the next wait
   std::deque<std::pair<Win32Window*, WindowEvent>> events_;
+  Round round_;
+  int modalLoops_ = 0;  // Windows' loops we are inside, nested
+  // What a round inside one of Windows' loops threw: it cannot pass through Windows' own code, so
+  // it ends the loop and is thrown again once the loop has returned.
+  std::exception_ptr failure_;
 };
 
 }  // namespace fw

@@ -74,6 +74,10 @@ TEST_P(FontResolverCache, FindsTheFontsAndWritesNoCache) {
             (fonts / "LiberationMono-Regular.ttf").string());
   EXPECT_EQ(resolver.Resolve("Liberation Sans", true, false).path, sans.string());
   EXPECT_EQ(Snapshot(dir.path()), before) << "a file was written";
+  // Nothing found refers to a cache any more: another program cutting one short cannot fault us.
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    EXPECT_EQ(line.find(cache.string()), std::string::npos) << "still mapped: " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Caches, FontResolverCache,

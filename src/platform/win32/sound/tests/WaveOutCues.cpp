@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -70,11 +71,11 @@ int main(int argc, char** argv) {
       const std::string file = arg.substr(0, split);
       const auto frames = fw::ReadWave(file).Frames();
       cues.push_back({file, std::chrono::milliseconds(std::stoi(arg.substr(split + 1))),
-                      std::chrono::milliseconds(frames * 1000 / fw::kOutputRate)});
+                      std::chrono::milliseconds(std::uint64_t{frames} * 1000 / fw::kOutputRate)});
     }
     fw::DesktopMediaSystem media(
-        [] {
-          std::unique_ptr<fw::SoundOutput> output = fw::OpenWaveOut();
+        [opener = fw::WaveOutOpener()]() mutable {
+          std::unique_ptr<fw::SoundOutput> output = opener();
           if (!output) {
             Say("no device");
             return output;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <vector>
 
 #include "platform/win32/system/Win32.h"
@@ -145,12 +146,99 @@ TEST_F(Win32WindowSystemTest, TheTaskBarEntryIsThereWhileAWindowIsVisible) {
   EXPECT_TRUE(IsWindowVisible(windows.Owner()));
   reveal->SetVisible(true);
   warning->SetVisible(false);
+  windows.WaitForEvents(clock.Now());
   EXPECT_TRUE(IsWindowVisible(windows.Owner()));
   reveal->SetVisible(false);
+  windows.WaitForEvents(clock.Now());
   EXPECT_FALSE(IsWindowVisible(windows.Owner()));
   wchar_t title[64] = {};
   GetWindowTextW(windows.Owner(), title, 64);
   EXPECT_STREQ(title, L"Операционная система");
+}
+
+// What the thread's windows were sent: shows, hides and the application's activation.
+struct Sent {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  bool operator==(const Sent&) const = default;
+  friend void PrintTo(const Sent& sent, std::ostream* out) {
+    *out << sent.window << (sent.message == WM_SHOWWINDOW ? " WM_SHOWWINDOW " : " WM_ACTIVATEAPP ")
+         << sent.wParam;
+  }
+};
+
+class SentMessages {
+ public:
+  SentMessages() : hook_(SetWindowsHookExW(WH_CALLWNDPROC, Record, nullptr, GetCurrentThreadId())) {
+    Current() = &log_;
+  }
+  ~SentMessages() {
+    UnhookWindowsHookEx(hook_);
+    Current() = nullptr;
+  }
+  SentMessages(const SentMessages&) = delete;
+  SentMessages& operator=(const SentMessages&) = delete;
+
+  const std::vector<Sent>& Log() const { return log_; }
+
+ private:
+  // A hook procedure has no context of its own: the log of the one recorder at a time.
+  static std::vector<Sent>*& Current() {
+    static std::vector<Sent>* log = nullptr;
+    return log;
+  }
+  static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && Current() &&
+        (sent->message == WM_SHOWWINDOW || sent->message == WM_ACTIVATEAPP))
+      Current()->push_back({sent->hwnd, sent->message, sent->wParam ? 1u : 0u});
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  std::vector<Sent> log_;
+  HHOOK hook_;
+};
+
+// The hand-over at the end of the count: the next window is on the screen before the last one
+// leaves it, so the program never has no window and keeps the foreground.
+TEST_F(Win32WindowSystemTest, AHandOverKeepsTheForegroundAndTheTaskBarEntry) {
+  Recorder other;
+  auto warning = windows.CreateWindow(kWarning, sink);
+  auto cover = windows.CreateWindow({"", TBorderStyle::bsNone, 0, 0, 1024, 750}, other);
+  warning->SetVisible(true);
+  warning->BringToFront();
+  windows.DispatchEvents();
+  ASSERT_EQ(GetForegroundWindow(), Handle(*warning));
+  {
+    const SentMessages sent;
+    // As the form's handler does it: the warning hides, then the cover shows.
+    warning->SetVisible(false);
+    cover->SetVisible(true);
+    cover->BringToFront();
+    windows.WaitForEvents(clock.Now());
+    windows.DispatchEvents();
+    const std::vector<Sent> want{{Handle(*cover), WM_SHOWWINDOW, 1},
+                                 {Handle(*warning), WM_SHOWWINDOW, 0}};
+    EXPECT_EQ(sent.Log(), want);
+  }
+  EXPECT_EQ(GetForegroundWindow(), Handle(*cover));
+  EXPECT_FALSE(IsWindowVisible(Handle(*warning)));
+  EXPECT_TRUE(IsWindowVisible(windows.Owner()));
+}
+
+// A window hidden and shown again in one round never leaves the screen.
+TEST_F(Win32WindowSystemTest, HiddenAndShownInOneRoundStaysOnTheScreen) {
+  auto warning = windows.CreateWindow(kWarning, sink);
+  warning->SetVisible(true);
+  windows.DispatchEvents();
+  const SentMessages sent;
+  warning->SetVisible(false);
+  warning->SetVisible(true);
+  windows.WaitForEvents(clock.Now());
+  windows.DispatchEvents();
+  EXPECT_TRUE(sent.Log().empty());
+  EXPECT_TRUE(IsWindowVisible(Handle(*warning)));
 }
 
 TEST_F(Win32WindowSystemTest, TheTaskBarEntrysCloseClosesTheMainWindow) {
