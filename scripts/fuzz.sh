@@ -32,7 +32,7 @@ failed=0
 names=(layout wave)
 for i in 0 1; do
   if wait "${pids[i]}"; then
-    echo "fuzz: ${names[i]}: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
+    echo "fuzz: ${names[i]}: $(grep -a -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
       "$build/${names[i]}.log" | grep -o '[0-9]*$') inputs, no failure"
   else
     failed=1
