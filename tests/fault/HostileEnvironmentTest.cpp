@@ -170,7 +170,10 @@ Setting EndingSignalsIgnored(const fs::path&, const std::string&) {
 Setting EndingSignalsBlocked(const fs::path&, const std::string&) {
   return {{},
           {"perl", "-MPOSIX", "-e",
-           "sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP)); exec @ARGV"},
+           // The block form: a one-word list would go through the shell, which splits a
+           // path with a space.
+           "sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM, SIGINT, SIGHUP)); "
+           "exec { $ARGV[0] } @ARGV or die \"exec $ARGV[0]: $!\\n\""},
           {},
           false};
 }
