@@ -112,6 +112,19 @@ while [ "$SECONDS" -lt "$end" ]; do
   sleep 0.05
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "openbox did not start on $display"
+# openbox names itself early, while it still reads its theme, and a window mapped then may never
+# be managed: it is ready once it has taken over a window of its own kind, a throwaway xmessage.
+xmessage -title fw-probe probe >/dev/null 2>&1 &
+probe=$!
+pids+=("$probe")
+end=$((SECONDS + 20))
+while [ "$SECONDS" -lt "$end" ]; do
+  wmctrl -l 2>/dev/null | grep ' fw-probe$' >/dev/null && break
+  sleep 0.05
+done
+wmctrl -l 2>/dev/null | grep ' fw-probe$' >/dev/null || fail "openbox took over no window on $display"
+kill "$probe"
+wait "$probe" 2>/dev/null || true
 
 say "running /usr/games/fakewipe on $display"
 /usr/games/fakewipe >"$tmp/fakewipe.log" 2>&1 &
