@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 
 #include "toolkit/StartWatch.h"
 
@@ -10,6 +11,24 @@ namespace fw {
 namespace {
 
 using namespace std::chrono_literals;
+
+// On Windows GoogleTest runs a death test by starting the test program again through its ANSI
+// path, which cannot name a folder outside the ANSI code page (a Cyrillic one, say): the child
+// then never runs. Elsewhere it forks.
+class StartWatchDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string self = ::testing::internal::GetArgvs().at(0);
+    const bool exe = self.size() > 4 && self.compare(self.size() - 4, 4, ".exe") == 0;
+    bool ascii = true;
+    // A letter the code page lacks arrives as '?', which no Windows file name holds.
+    for (const unsigned char c : self) ascii = ascii && c < 0x80 && c != '?';
+    if (exe && !ascii)
+      GTEST_SKIP() << "a death test cannot start this program again from a path with letters "
+                      "outside ASCII ("
+                   << self << ")";
+  }
+};
 
 // Blocks for good, as a library waiting on a FIFO does.
 void BlockForGood() {
@@ -19,7 +38,7 @@ void BlockForGood() {
   never.wait(lock, [] { return false; });
 }
 
-TEST(StartWatchDeathTest, AStepPastItsLimitEndsTheProgramNamingTheStep) {
+TEST_F(StartWatchDeathTest, AStepPastItsLimitEndsTheProgramNamingTheStep) {
   EXPECT_EXIT(
       {
         StartWatch watch("fakewipe", 60s);
@@ -30,7 +49,7 @@ TEST(StartWatchDeathTest, AStepPastItsLimitEndsTheProgramNamingTheStep) {
       "fakewipe: the program did not start: still connecting to the X display \":9\" after 1 s");
 }
 
-TEST(StartWatchDeathTest, AStartPastTheWholeLimitEndsTheProgramWhateverTheStep) {
+TEST_F(StartWatchDeathTest, AStartPastTheWholeLimitEndsTheProgramWhateverTheStep) {
   EXPECT_EXIT(
       {
         StartWatch watch("fakewipe", 300ms);
@@ -42,7 +61,7 @@ TEST(StartWatchDeathTest, AStartPastTheWholeLimitEndsTheProgramWhateverTheStep) 
 
 // Once the first window is up, nothing ends the program: the watch's thread has returned (its
 // destructor joins it) without a word.
-TEST(StartWatchDeathTest, DoneStopsIt) {
+TEST_F(StartWatchDeathTest, DoneStopsIt) {
   EXPECT_EXIT(
       {
         {
