@@ -114,8 +114,10 @@ unix_writes() {
   rm -f "$E2E_TMP"/strace.*
 }
 server_saves() { grep -E "$SERVER_SAVES" "$E2E_TMP/unix-writes" || true; }
-# The wineserver saves a registry file into a new one, then renames it over the old.
-SERVER_SAVES='"reg[0-9a-f]{8}\.tmp"|"(system|user|userdef)\.reg"[,)]'
+# The wineserver saves a registry file into a new one, then renames it over the old. The new one
+# is named "reg" and its pid in hex, then a 4-digit count: 7 digits where the pid is below 0x1000,
+# as on a machine just started.
+SERVER_SAVES='"reg[0-9a-f]+\.tmp"|"(system|user|userdef)\.reg"[,)]'
 
 
 # probe ARG...: fw_wine_probe in the test's prefix (at most 20 s).
