@@ -1,11 +1,13 @@
 // Starts programs on $DISPLAY and watches them from outside, through the X server, the way a user
 // sees them. Prints one line of key=value measurements.
 //
-//   fw_watch start [--quiet MS] [--log FILE] [--server PID] -- PROGRAM ARGS...
+//   fw_watch start [--quiet MS] [--log FILE] [--server PID] [--deadline S] -- PROGRAM ARGS...
 //     start-up: the time from exec to the first window mapped and to the last drawing before the
 //     screen has been quiet for MS (default 400) milliseconds; then the peak RSS, where the
 //     resident set is, and threads, and the CPU time used by then (and during the quiet), and by
 //     the X server (process PID) meanwhile.
+//   Each mode gives up after S seconds (start: 20, show: 60) with status 1, and ends its programs,
+//   whether or not the X server still answers.
 //   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] [--server PID]...
 //            -- PROGRAM ARGS... [--peer PEER ARGS...]
 //     a whole show: from exec until the window titled REVEAL is mapped and drawn; the CPU time of
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Backstop.h"
 #include "Child.h"
 #include "ScreenWatch.h"
 
@@ -39,7 +42,12 @@ struct Options {
   milliseconds quiet{400};
   std::string log;
   std::vector<pid_t> servers;
+  std::optional<std::chrono::seconds> deadline;
 };
+
+// A round trip blocked on a server that no longer answers ends the watch this long after its
+// deadline: time enough for the programs to be stopped the usual way when it does answer.
+constexpr std::chrono::seconds kBackstopGrace{5};
 
 // The CPU time of all the servers' live threads so far.
 Clock::duration ServersCpu(const std::vector<pid_t>& servers) {
@@ -57,6 +65,8 @@ Options Parse(int argc, char** argv) {
       o.quiet = milliseconds(std::atoi(argv[++i]));
     else if (a == "--log" && i + 1 < argc)
       o.log = argv[++i];
+    else if (a == "--deadline" && i + 1 < argc)
+      o.deadline = std::chrono::seconds(std::atoi(argv[++i]));
     else if (a == "--server" && i + 1 < argc)
       o.servers.push_back(static_cast<pid_t>(std::atoi(argv[++i])));
     else
@@ -91,10 +101,13 @@ Clock::time_point AwaitQuiet(ScreenWatch& screen, Child& child, Clock::time_poin
 }
 
 int Start(const Options& o) {
+  const std::chrono::seconds within = o.deadline.value_or(std::chrono::seconds(20));
+  Backstop backstop(Clock::now() + within + kBackstopGrace);
   ScreenWatch screen;
   const Clock::duration serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
-  const Clock::time_point deadline = child.Started() + std::chrono::seconds(20);
+  backstop.Guard(child.Pid());
+  const Clock::time_point deadline = child.Started() + within;
   std::optional<ScreenEvent> map;
   while (!map || map->kind != ScreenEvent::Kind::Map) {
     map = screen.Next(deadline);
@@ -146,12 +159,18 @@ int Show(const Options& o) {
   if (o.positional.size() != 2) throw std::invalid_argument("show needs WARNING and REVEAL titles");
   const std::string& warningTitle = o.positional[0];
   const std::string& revealTitle = o.positional[1];
+  const std::chrono::seconds within = o.deadline.value_or(std::chrono::seconds(60));
+  Backstop backstop(Clock::now() + within + kBackstopGrace);
   ScreenWatch screen;
   const Clock::duration serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
+  backstop.Guard(child.Pid());
   std::optional<Child> peer;
-  if (!o.peer.empty()) peer.emplace(o.peer, o.log);
-  const Clock::time_point deadline = child.Started() + std::chrono::seconds(60);
+  if (!o.peer.empty()) {
+    peer.emplace(o.peer, o.log);
+    backstop.Guard(peer->Pid());
+  }
+  const Clock::time_point deadline = child.Started() + within;
 
   std::optional<Window> warning;
   std::optional<Clock::time_point> shown;  // the warning window's first paint is done
