@@ -5,7 +5,8 @@
 //     start-up: the time from exec to the first window mapped and to the last drawing before the
 //     screen has been quiet for MS (default 400) milliseconds; then the peak RSS, where the
 //     resident set is, and threads, and the CPU time used by then (and during the quiet), and by
-//     the X server (process PID) meanwhile.
+//     the X server (process PID) meanwhile; and the exec's moment on the steady clock, for a
+//     program that stamps its own steps on it.
 //   Each mode gives up after S seconds (start: 20, show: 60) with status 1, and ends its programs,
 //   whether or not the X server still answers.
 //   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] [--server PID]...
@@ -119,10 +120,11 @@ int Start(const Options& o) {
   const double cpu = Ms(child.Stop());
   std::printf(
       "map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d cpu_ms=%.3f server_cpu_ms=%.3f "
-      "lib_kib=%ld anon_kib=%ld font_kib=%ld shm_kib=%ld file_kib=%ld\n",
+      "lib_kib=%ld anon_kib=%ld font_kib=%ld shm_kib=%ld file_kib=%ld exec_ns=%lld\n",
       Ms(map->at - child.Started()), Ms(drawn - child.Started()), status.peakRssKib, status.threads,
       cpu, serverCpu, status.librariesKib, status.anonymousKib, status.fontsKib, status.sharedKib,
-      status.otherKib);
+      status.otherKib,
+      static_cast<long long>(std::chrono::nanoseconds(child.Started().time_since_epoch()).count()));
   return 0;
 }
 

@@ -64,7 +64,7 @@ trap cleanup EXIT
 note "building the Release program and the bench tools in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "cmake failed"; }
-cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor fw_xft_floor \
+cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_start_steps fw_watch fw_floor fw_xft_floor \
   fw_tick_floor fw_cue_latency fw_text_bench >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
 
 bin=$build/bin
@@ -160,6 +160,7 @@ describe() {
     xmessage) echo "xmessage" ;;
     zenity) echo "zenity --warning" ;;
     fakewipe) echo "**fakewipe**" ;;
+    steps) echo "fakewipe telling its steps" ;;
   esac
 }
 command_of() {
@@ -217,12 +218,35 @@ drop_font_pages() {
   find /usr/share/fonts /var/cache/fontconfig -type f -print0 |
     xargs -0 -n 200 sh -c 'for f; do dd if="$f" iflag=nocache count=0 status=none 2>/dev/null; done' sh
 }
-font_programs=(floor xft fakewipe)
+font_programs=(floor xft fakewipe steps)
 font_command_of() {
   case $1 in
     xft) cmd=("$tools/fw_xft_floor") ;;
+    steps) cmd=("$bin/fw_start_steps") ;;
     *) command_of "$1" ;;
   esac
+}
+# step_lines LOG WATCH_LINE SELECTORS: one line a step of start-up from fw_start_steps' LOG (each
+# step's start on the steady clock, and the peak RSS by then) and fw_watch's line (the exec's
+# moment, the last drawing, the peak RSS once drawn): how long each step took and how much it
+# added to the peak. Before the first step, the exec and the dynamic linking up to main; after the
+# last, the X server's drawing of what the program sent.
+step_lines() {
+  awk -v watch="$2" -v sel="$3" '
+    BEGIN {
+      n = split(watch, kv, " ")
+      for (i = 1; i <= n; i++) { eq = index(kv[i], "="); w[substr(kv[i], 1, eq - 1)] = substr(kv[i], eq + 1) }
+    }
+    $1 ~ /^step=/ {
+      ++k; name[k] = substr($1, 6); t[k] = substr($2, 6) + 0; h[k] = substr($3, 9) + 0
+    }
+    END {
+      if (!k || name[k] != "drawn") exit
+      printf "phase=step %s i=0 name=exec_and_linking ms=%.3f kib=%d\n", sel, (t[1] - w["exec_ns"]) / 1e6, h[1]
+      for (i = 1; i < k; i++)
+        printf "phase=step %s i=%d name=%s ms=%.3f kib=%d\n", sel, i, name[i], (t[i + 1] - t[i]) / 1e6, h[i + 1] - h[i]
+      printf "phase=step %s i=%d name=the_X_server_drawing_it ms=%.3f kib=%d\n", sel, k, w["drawn_ms"] - (t[k] - w["exec_ns"]) / 1e6, w["rss_kib"] - h[k]
+    }' "$1"
 }
 start_x openbox
 font_display=$display font_x_pid=$x_pid
@@ -234,10 +258,12 @@ for round in $(seq "$rounds"); do
       prog=${font_programs[$(((i + round) % n))]}
       font_command_of "$prog"
       [ "$set" = cold ] && drop_font_pages
+      : >"$work/$prog.$set.log"
       # shellcheck disable=SC2086
       if line=$(env ${sound_env[pa_start]} "$(fonts_env "$set")" DISPLAY=$font_display "$tools/fw_watch" start \
         --server "$font_x_pid" --log "$work/$prog.$set.log" -- "${cmd[@]}" 2>>"$work/watch.log"); then
         echo "phase=fontstart fonts=$set prog=$prog round=$round $line" >>"$results"
+        [ "$prog" = steps ] && step_lines "$work/$prog.$set.log" "$line" "fonts=$set round=$round" >>"$results"
       else
         note "start-up of $prog ($set fonts, round $round) could not be measured: $(tail -1 "$work/watch.log")"
       fi
@@ -572,6 +598,37 @@ report() {
       line+=" | $(spread "$(of $step $sel | awk '{ print $1 / 1000 }' | stats)" '%.2f') ms"
     done
     echo "$line |"
+  done
+  echo
+  echo "### Start-up step by step"
+  echo
+  echo "fakewipe telling each step of its start-up as it begins (bench/StartSteps.cpp: the program"
+  echo "with a hook on its start watch, which writes the steady clock and the peak RSS so far to"
+  echo "stderr), in the rounds above, under openbox: how long each step took and how much it added to"
+  echo "the peak resident set. Exec: from fork to main, the kernel's exec, the dynamic linking and the"
+  echo "libraries' constructors; the X server's drawing: from the program's last paint request to the"
+  echo "last drawing seen. The font configuration is read on a thread of its own from the files step"
+  echo "on, so whichever step waits for it shows its time. Its drawn time beside fakewipe's own is"
+  echo "in the table above: the hook costs nothing there."
+  echo
+  local libs relocs
+  libs=$(LD_TRACE_LOADED_OBJECTS=1 "$bin/fakewipe" 2>/dev/null | grep -c '=>\|ld-linux' || true)
+  relocs=$(env -u DISPLAY LD_DEBUG=statistics "$bin/fakewipe" 2>&1 | awk '
+    /total startup time in dynamic loader/ && !t { t = $(NF - 1) }
+    /number of relocations:/ && !r { r = $NF }
+    /relocations from cache:/ && !c { c = $NF }
+    /relative relocations:/ && !rr { rr = $NF }
+    END { printf "%s symbol relocations (%s of them from the cache) and %s relative ones, %.2f M cycles of the loader", r, c, rr, t / 1e6 }')
+  echo "At start the dynamic loader maps $libs shared objects and does $relocs (LD_DEBUG=statistics)."
+  echo
+  echo "| step | few fonts: takes | adds to peak RSS | desktop fonts: takes | adds to peak RSS |"
+  echo "|---|---|---|---|---|"
+  local name
+  for name in $(values name phase=step fonts=few | awk '!seen[$2]++ { print $2 }'); do
+    echo "| ${name//_/ } | $(spread "$(of ms phase=step fonts=few "name=$name" | stats)" '%.2f') ms |" \
+      "$(spread "$(of kib phase=step fonts=few "name=$name" | stats)" '%.0f') KiB |" \
+      "$(spread "$(of ms phase=step fonts=desktop "name=$name" | stats)" '%.2f') ms |" \
+      "$(spread "$(of kib phase=step fonts=desktop "name=$name" | stats)" '%.0f') KiB |"
   done
   echo
   echo "### The whole show"

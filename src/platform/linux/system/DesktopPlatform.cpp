@@ -1,3 +1,5 @@
+#include "platform/linux/system/DesktopPlatform.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -40,12 +42,13 @@ constexpr auto kConnectLimit = 5s;
 // the address space is small.
 constexpr std::size_t kWatchStack = std::size_t{64} << 10;
 
-std::unique_ptr<StartWatch> StartWatchOnSmallStack(const std::string& programName) {
+std::unique_ptr<StartWatch> StartWatchOnSmallStack(const std::string& programName,
+                                                   StartWatch::StepHook steps) {
   pthread_attr_t usual, small;
   const bool changed = pthread_getattr_default_np(&usual) == 0 && pthread_attr_init(&small) == 0 &&
                        pthread_attr_setstacksize(&small, kWatchStack) == 0 &&
                        pthread_setattr_default_np(&small) == 0;
-  auto watch = std::make_unique<StartWatch>(programName, kWholeStart);
+  auto watch = std::make_unique<StartWatch>(programName, kWholeStart, std::move(steps));
   if (changed) {
     pthread_setattr_default_np(&usual);
     pthread_attr_destroy(&small);
@@ -80,12 +83,19 @@ std::filesystem::path DataDirectory(const std::string& programName) {
 }  // namespace
 
 Platform DesktopPlatform(const std::string& programName) {
+  return DesktopPlatform(programName, {});
+}
+
+Platform DesktopPlatform(const std::string& programName, StartWatch::StepHook steps) {
+  if (steps) steps("preparing the process");
   PrepareProcess();
+  if (steps) steps("confining the process");
   // Before the first font, sound file or reply of the X server is read.
   ConfineProcess();
+  if (steps) steps("starting the watch");
   Platform platform;
   platform.programName = programName;
-  platform.startWatch = StartWatchOnSmallStack(programName);
+  platform.startWatch = StartWatchOnSmallStack(programName, std::move(steps));
   platform.startWatch->Step("looking at the files the environment names");
   for (const std::string& message : LeaveOutUnsafeNamedFiles())
     std::cerr << programName << ": " << message << std::endl;
