@@ -55,6 +55,10 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   local i
+  # Wine's processes end with their server, and its folder outside the prefix goes with them.
+  # shellcheck disable=SC2016
+  [ -d "$work/wine-prefix" ] && bash -c 'source "$1"; wine_end "$2"' - "$repo/tests/wine/prefix.sh" \
+    "$work/wine-prefix"
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
@@ -277,6 +281,69 @@ for round in $(seq "$rounds"); do
   done
 done
 
+# The Windows build under Wine, where Wine and MinGW-w64 are installed: its start-up beside a raw
+# Win32 window (bench/win32/Floor.cpp) and Wine's own winver, each started with `wine` on one
+# display, against one persistent wineserver and a prefix of the run's own, made fresh. Wine's
+# session (its desktop process and services) is started by a first, unmeasured round, and the
+# CPU of all of Wine's own processes meanwhile is given beside each program's.
+wine_programs=(floor winver fakewipe)
+wine_ok=0
+if command -v wine >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null; then
+  wine_build=$build-win32
+  note "building the Windows program in $wine_build"
+  bash "$repo/scripts/windows.sh" "$wine_build" >"$work/build-win32.log" 2>&1 ||
+    { tail -30 "$work/build-win32.log" >&2; fail "the Windows build failed"; }
+  # Wine's settings for the tests, for Wine's commands only: the Linux programs must not see them.
+  # shellcheck disable=SC2016
+  mapfile -t wine_vars < <(bash -c 'source "$1"; printf "%s\n" "WINEDEBUG=$WINEDEBUG" \
+    "WINEDLLOVERRIDES=$WINEDLLOVERRIDES" "FREETYPE_PROPERTIES=$FREETYPE_PROPERTIES"' - "$repo/tests/wine/prefix.sh")
+  wine_vars+=("WINEPREFIX=$work/wine-prefix")
+  note "making a Wine prefix of the run's own"
+  env -u DISPLAY bash "$repo/tests/wine/prefix.sh" make "$work/wine-prefix" >"$work/wine-make.log" 2>&1 ||
+    fail "the Wine prefix could not be made: $(tail -3 "$work/wine-make.log")"
+  start_x openbox
+  wine_display=$display
+  env "${wine_vars[@]}" DISPLAY="$wine_display" wineserver -f -p >"$work/wineserver.log" 2>&1 &
+  pids+=($!)
+  wine_command_of() {
+    case $1 in
+      floor) cmd=(wine "$wine_build/bench/fw_floor.exe") ;;
+      winver) cmd=(wine winver) ;;
+      fakewipe) cmd=(wine "$wine_build/fakewipe.exe") ;;
+    esac
+  }
+  wine_start() {  # wine_start PROGRAM [FW_WATCH OPTION...]: one start-up's line
+    local prog=$1
+    shift
+    wine_command_of "$prog"
+    # shellcheck disable=SC2086
+    env ${sound_env[pa_start]} "${wine_vars[@]}" DISPLAY="$wine_display" "$tools/fw_watch" start \
+      --log "$work/wine.$prog.log" "$@" -- "${cmd[@]}" 2>>"$work/watch.log"
+  }
+  for prog in "${wine_programs[@]}"; do wine_start "$prog" >/dev/null || true; done
+  # Wine's own processes: the server, the desktop process and the services, started by now.
+  wine_servers=()
+  for f in $(grep -lzx "WINEPREFIX=$work/wine-prefix" /proc/[0-9]*/environ 2>/dev/null); do
+    f=${f#/proc/}
+    wine_servers+=(--server "${f%/environ}")
+  done
+  note "Windows build under Wine: $rounds rounds of ${#wine_programs[@]} programs, alternating, with openbox"
+  n=${#wine_programs[@]}
+  for round in $(seq "$rounds"); do
+    for i in $(seq 0 $((n - 1))); do
+      prog=${wine_programs[$(((i + round) % n))]}
+      if line=$(wine_start "$prog" "${wine_servers[@]}"); then
+        echo "phase=winestart prog=$prog round=$round $line" >>"$results"
+      else
+        note "start-up of $prog under Wine (round $round) could not be measured: $(tail -1 "$work/watch.log")"
+      fi
+    done
+  done
+  wine_ok=1
+else
+  note "no Wine or MinGW-w64 here: the Windows build is not measured (scripts/setup.sh --tests)"
+fi
+
 # The whole shows and the cue latencies, each sound set-up on servers of its own.
 start_pulse pa_show
 start_pipewire pw_show
@@ -345,6 +412,14 @@ for round in $(seq "$rounds"); do
       >"$work/show.$cfg.$snd.$round" 2>>"$work/watch.$cfg.$snd.$round.log" &
     jobs_+=($!)
   done
+  if [ $wine_ok = 1 ]; then
+    wine_command_of fakewipe
+    # shellcheck disable=SC2086
+    env ${sound_env[none]} "${wine_vars[@]}" DISPLAY="$wine_display" "$tools/fw_watch" show \
+      "$warning_title" "$reveal_title" "${wine_servers[@]}" -- "${cmd[@]}" \
+      >"$work/show.wine.$round" 2>>"$work/watch.wine.$round.log" &
+    jobs_+=($!)
+  fi
   for cfg in "${configs[@]}"; do
     # shellcheck disable=SC2086
     env ${sound_env[none]} DISPLAY=${tick_display[$cfg]} "$tools/fw_watch" show "$warning_title" \
@@ -364,6 +439,13 @@ for round in $(seq "$rounds"); do
       note "the show ($cfg, $snd, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$snd.$round.log")"
     fi
   done
+  if [ $wine_ok = 1 ]; then
+    if [ -s "$work/show.wine.$round" ]; then
+      echo "phase=wineshow round=$round $(cat "$work/show.wine.$round")" >>"$results"
+    else
+      note "the show under Wine (round $round) could not be measured: $(tail -1 "$work/watch.wine.$round.log")"
+    fi
+  fi
   for cfg in "${configs[@]}"; do
     if [ -s "$work/tickshow.$cfg.$round" ] && [ -s "$work/ticks.$cfg.$round" ]; then
       tick_stats "$work/ticks.$cfg.$round" phase=ticks cfg=$cfg round=$round >>"$results"
@@ -631,6 +713,7 @@ report() {
       "$(spread "$(of kib phase=step fonts=desktop "name=$name" | stats)" '%.0f') KiB |"
   done
   echo
+  [ $wine_ok = 1 ] && wine_report
   echo "### The whole show"
   echo
   echo "CPU: user + system time of all the program's threads (the kernel's account, collected when the"
@@ -684,6 +767,47 @@ report() {
         "$(fmt "$(cue_of chunk_ms "$snd" "$cue" | median_of)" '%.1f ms') | $(fmt "$(cue_of clock_spread_ms "$snd" | median_of)" '%.2f ms') |"
     done
   done
+}
+
+wine_report() {
+  local prog sel fsel="phase=winestart prog=floor"
+  echo "### The Windows build under Wine"
+  echo
+  echo "The Windows build (MinGW-w64, 32-bit) started with \`wine\` under Xvfb and openbox, watched the"
+  echo "same way (exec of \`wine\` to the last drawing before 400 ms of quiet), beside a raw Win32 window"
+  echo "(bench/win32/Floor.cpp) and Wine's own winver, alternating in each round, against one"
+  echo "persistent wineserver whose session (desktop process, services) a first unmeasured round"
+  echo "started. CPU is the program's process; Wine's: its server and session processes meanwhile."
+  echo "The Linux build's figures beside them are from the start-up table above (openbox)."
+  echo
+  echo "| program | start-up | × raw window | peak RSS | CPU | Wine's processes' CPU |"
+  echo "|---|---|---|---|---|---|"
+  for prog in "${wine_programs[@]}"; do
+    sel="phase=winestart prog=$prog"
+    local name="raw Win32 window (floor)"
+    [ "$prog" = winver ] && name="Wine's winver"
+    [ "$prog" = fakewipe ] && name="**fakewipe.exe**"
+    echo "| $name | $(spread "$(of drawn_ms $sel | stats)" '%.1f') ms | $(fmt "$(ratios drawn_ms "$sel" "$fsel" | median_of)" '%.2f') |" \
+      "$(spread "$(of rss_kib $sel | stats)" '%.0f') KiB | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |" \
+      "$(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms |"
+  done
+  sel="phase=start cfg=openbox prog=fakewipe"
+  echo "| fakewipe on Linux | $(spread "$(of drawn_ms $sel | stats)" '%.1f') ms |" \
+    "$(fmt "$(ratios drawn_ms "$sel" "phase=start cfg=openbox prog=floor" | median_of)" '%.2f') (× raw Xlib) |" \
+    "$(spread "$(of rss_kib $sel | stats)" '%.0f') KiB | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms | — |"
+  echo
+  echo "The whole show on no sound device under openbox, the same as the Linux build's (above):"
+  echo
+  echo "| build | wall | CPU | main thread | other threads | Wine's processes' CPU |"
+  echo "|---|---|---|---|---|---|"
+  sel="phase=wineshow"
+  echo "| fakewipe.exe under Wine | $(fmt "$(of wall_ms $sel | median_of)" '%.0f ms') | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |" \
+    "$(fmt "$(of main_cpu_ms $sel | median_of)" '%.1f ms') | $(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') |" \
+    "$(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms |"
+  sel="phase=show cfg=openbox snd=none"
+  echo "| fakewipe on Linux | $(fmt "$(of wall_ms $sel | median_of)" '%.0f ms') | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |" \
+    "$(fmt "$(of main_cpu_ms $sel | median_of)" '%.1f ms') | $(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') | — |"
+  echo
 }
 
 report >"$work/report.md"
