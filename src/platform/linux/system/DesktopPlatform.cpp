@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -97,8 +96,12 @@ Platform DesktopPlatform(const std::string& programName, StartWatch::StepHook st
   platform.programName = programName;
   platform.startWatch = StartWatchOnSmallStack(programName, std::move(steps));
   platform.startWatch->Step("looking at the files the environment names");
-  for (const std::string& message : LeaveOutUnsafeNamedFiles())
-    std::cerr << programName << ": " << message << std::endl;
+  // stdio, not iostreams: a program with streams sets up all of the C++ library's locale facets
+  // as it starts, half a MiB of its pages before the first window.
+  for (const std::string& message : LeaveOutUnsafeNamedFiles()) {
+    std::fputs((programName + ": " + message + "\n").c_str(), stderr);
+    std::fflush(stderr);
+  }
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>(programName);
   // The forms' labels measure their text as soon as they are built: load the font configuration
