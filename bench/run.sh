@@ -695,12 +695,13 @@ report() {
   echo
   local libs relocs
   libs=$(LD_TRACE_LOADED_OBJECTS=1 "$bin/fakewipe" 2>/dev/null | grep -c '=>\|ld-linux' || true)
+  # Without a display the program ends at once, with status 1.
   relocs=$(env -u DISPLAY LD_DEBUG=statistics "$bin/fakewipe" 2>&1 | awk '
     /total startup time in dynamic loader/ && !t { t = $(NF - 1) }
     /number of relocations:/ && !r { r = $NF }
     /relocations from cache:/ && !c { c = $NF }
     /relative relocations:/ && !rr { rr = $NF }
-    END { printf "%s symbol relocations (%s of them from the cache) and %s relative ones, %.2f M cycles of the loader", r, c, rr, t / 1e6 }')
+    END { printf "%s symbol relocations (%s of them from the cache) and %s relative ones, %.2f M cycles of the loader", r, c, rr, t / 1e6 }' || true)
   echo "At start the dynamic loader maps $libs shared objects and does $relocs (LD_DEBUG=statistics)."
   echo
   echo "| step | few fonts: takes | adds to peak RSS | desktop fonts: takes | adds to peak RSS |"
