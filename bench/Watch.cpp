@@ -50,11 +50,22 @@ struct Options {
 // deadline: time enough for the programs to be stopped the usual way when it does answer.
 constexpr std::chrono::seconds kBackstopGrace{5};
 
-// The CPU time of all the servers' live threads so far.
-Clock::duration ServersCpu(const std::vector<pid_t>& servers) {
+// The CPU time of each server's live threads so far.
+std::vector<std::chrono::nanoseconds> ServersCpu(const std::vector<pid_t>& servers) {
+  std::vector<std::chrono::nanoseconds> times;
+  for (pid_t pid : servers) times.push_back(ProcessCpu(pid));
+  return times;
+}
+
+// What the servers used since `before`, in ms. One that ended meanwhile (a helper process that
+// is done) counts nothing, rather than taking what it had used off the others'.
+double ServersCpuSince(const std::vector<pid_t>& servers,
+                       const std::vector<std::chrono::nanoseconds>& before) {
+  const std::vector<std::chrono::nanoseconds> now = ServersCpu(servers);
   std::chrono::nanoseconds sum{};
-  for (pid_t pid : servers) sum += ProcessCpu(pid);
-  return std::chrono::duration_cast<Clock::duration>(sum);
+  for (size_t i = 0; i < now.size(); ++i)
+    if (now[i] >= before[i]) sum += now[i] - before[i];
+  return std::chrono::duration<double, std::milli>(sum).count();
 }
 
 Options Parse(int argc, char** argv) {
@@ -105,7 +116,7 @@ int Start(const Options& o) {
   const std::chrono::seconds within = o.deadline.value_or(std::chrono::seconds(20));
   Backstop backstop(Clock::now() + within + kBackstopGrace);
   ScreenWatch screen;
-  const Clock::duration serverBefore = ServersCpu(o.servers);
+  const std::vector<std::chrono::nanoseconds> serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
   backstop.Guard(child.Pid());
   const Clock::time_point deadline = child.Started() + within;
@@ -116,7 +127,7 @@ int Start(const Options& o) {
   }
   const Clock::time_point drawn = AwaitQuiet(screen, child, map->at, o.quiet, deadline);
   const ProcessStatus status = child.Snapshot();
-  const double serverCpu = Ms(ServersCpu(o.servers) - serverBefore);
+  const double serverCpu = ServersCpuSince(o.servers, serverBefore);
   const double cpu = Ms(child.Stop());
   std::printf(
       "map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d cpu_ms=%.3f server_cpu_ms=%.3f "
@@ -164,7 +175,7 @@ int Show(const Options& o) {
   const std::chrono::seconds within = o.deadline.value_or(std::chrono::seconds(60));
   Backstop backstop(Clock::now() + within + kBackstopGrace);
   ScreenWatch screen;
-  const Clock::duration serverBefore = ServersCpu(o.servers);
+  const std::vector<std::chrono::nanoseconds> serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
   backstop.Guard(child.Pid());
   std::optional<Child> peer;
@@ -196,7 +207,7 @@ int Show(const Options& o) {
   }
   const Clock::time_point revealed = AwaitQuiet(screen, child, Clock::now(), o.quiet, deadline);
   const ThreadTimes threads = child.Threads();
-  const double serverCpu = Ms(ServersCpu(o.servers) - serverBefore);
+  const double serverCpu = ServersCpuSince(o.servers, serverBefore);
   const double cpu = Ms(child.Stop());
   const double peerCpu = peer ? Ms(peer->Stop()) : 0.0;
   const Grid grid = OnGrid(repaints);
