@@ -281,6 +281,22 @@ for round in $(seq "$rounds"); do
   done
 done
 
+# The X round trips of each step, counted once (tracing slows the program, so not timed): under
+# strace, the main thread's waits for a reply on its X connection (xcb polls for input only when
+# it waits for one; before the first window is drawn the program waits for no event) between the
+# lines fw_start_steps writes as each step begins.
+if command -v strace >/dev/null; then
+  # shellcheck disable=SC2086
+  env ${sound_env[pa_start]} "$(fonts_env few)" DISPLAY=$font_display timeout 10 strace -f -qq -s 200 \
+    -e trace=connect,poll,write -o "$work/steps.strace" "$bin/fw_start_steps" >/dev/null 2>&1 || true
+  awk 'NR == 1 { main = $1 }
+    $1 == main && /connect\(.*X11-unix/ { match($0, /connect\([0-9]+/); fd = substr($0, RSTART + 8, RLENGTH - 8) }
+    $1 == main && /write\(2, "step=/ { match($0, /step=[^ ]*/); step = substr($0, RSTART + 5, RLENGTH - 5); order[++n] = step; count[step] = 0 }
+    $1 == main && fd != "" && index($0, "poll([{fd=" fd ", events=POLLIN}]") { count[step]++ }
+    END { for (i = 1; i <= n; i++) printf "phase=roundtrips name=%s count=%d\n", order[i], count[order[i]] }' \
+    "$work/steps.strace" >>"$results"
+fi
+
 # The Windows build under Wine, where Wine and MinGW-w64 are installed: its start-up beside a raw
 # Win32 window (bench/win32/Floor.cpp) and Wine's own winver, each started with `wine` on one
 # display, against one persistent wineserver and a prefix of the run's own, made fresh. Wine's
@@ -703,13 +719,16 @@ report() {
     /relative relocations:/ && !rr { rr = $NF }
     END { printf "%s symbol relocations (%s of them from the cache) and %s relative ones, %.2f M cycles of the loader", r, c, rr, t / 1e6 }' || true)
   echo "At start the dynamic loader maps $libs shared objects and does $relocs (LD_DEBUG=statistics)."
+  echo "X round trips: the program's waits for a reply from the X server in each step, counted once"
+  echo "under strace with the few fonts (the exec and the X server's drawing have none of the program's)."
   echo
-  echo "| step | few fonts: takes | adds to peak RSS | desktop fonts: takes | adds to peak RSS |"
-  echo "|---|---|---|---|---|"
-  local name
+  echo "| step | few fonts: takes | adds to peak RSS | X round trips | desktop fonts: takes | adds to peak RSS |"
+  echo "|---|---|---|---|---|---|"
+  local name trips
   for name in $(values name phase=step fonts=few | awk '!seen[$2]++ { print $2 }'); do
+    trips=$(awk -v name="name=$name" '$1 == "phase=roundtrips" && $2 == name { sub(/count=/, "", $3); print $3 }' "$results")
     echo "| ${name//_/ } | $(spread "$(of ms phase=step fonts=few "name=$name" | stats)" '%.2f') ms |" \
-      "$(spread "$(of kib phase=step fonts=few "name=$name" | stats)" '%.0f') KiB |" \
+      "$(spread "$(of kib phase=step fonts=few "name=$name" | stats)" '%.0f') KiB | ${trips:-—} |" \
       "$(spread "$(of ms phase=step fonts=desktop "name=$name" | stats)" '%.2f') ms |" \
       "$(spread "$(of kib phase=step fonts=desktop "name=$name" | stats)" '%.0f') KiB |"
   done
