@@ -306,9 +306,17 @@ wine_programs=(floor winver fakewipe)
 wine_ok=0
 if command -v wine >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null; then
   wine_build=$build-win32
-  note "building the Windows program in $wine_build"
-  bash "$repo/scripts/windows.sh" "$wine_build" >"$work/build-win32.log" 2>&1 ||
-    { tail -30 "$work/build-win32.log" >&2; fail "the Windows build failed"; }
+  # A short run only proves that the benchmark works: the test command's Windows tree (made by
+  # the same script, with the same build type) spares it a second whole cross build.
+  if [ $short = 1 ] && [ -f "$repo/build-win32/fakewipe.exe" ] &&
+    [ -f "$repo/build-win32/bench/fw_floor.exe" ]; then
+    wine_build=$repo/build-win32
+    note "using the Windows program in $wine_build"
+  else
+    note "building the Windows program in $wine_build"
+    bash "$repo/scripts/windows.sh" "$wine_build" >"$work/build-win32.log" 2>&1 ||
+      { tail -30 "$work/build-win32.log" >&2; fail "the Windows build failed"; }
+  fi
   # Wine's settings for the tests, for Wine's commands only: the Linux programs must not see them.
   # shellcheck disable=SC2016
   mapfile -t wine_vars < <(bash -c 'source "$1"; printf "%s\n" "WINEDEBUG=$WINEDEBUG" \
