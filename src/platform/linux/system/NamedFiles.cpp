@@ -1,7 +1,5 @@
 #include "platform/linux/system/NamedFiles.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/linux/files/ReadableFile.h"
 
 namespace fw {
 namespace {
@@ -30,19 +30,11 @@ std::optional<std::string> Variable(const char* name) {
 // Why `path` is not safe to read, or nothing when it is: a regular file of a sane size, or no file
 // at all (the library does without it). Nothing is opened to find out.
 std::optional<std::string> Unsafe(const fs::path& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  if (S_ISREG(status.st_mode)) {
-    if (static_cast<std::uintmax_t>(status.st_size) <= kSaneBytes) return std::nullopt;
-    return "\"" + path.string() + "\" is " + std::to_string(status.st_size) + " bytes long";
-  }
-  const char* what = S_ISFIFO(status.st_mode)   ? "a FIFO"
-                     : S_ISCHR(status.st_mode)  ? "a device"
-                     : S_ISBLK(status.st_mode)  ? "a device"
-                     : S_ISDIR(status.st_mode)  ? "a directory"
-                     : S_ISSOCK(status.st_mode) ? "a socket"
-                                                : "not a regular file";
-  return "\"" + path.string() + "\" is " + what;
+  const std::optional<FileFault> fault = CheckFile(path, kSaneBytes);
+  if (!fault || fault->kind == FileFault::Kind::kMissing) return std::nullopt;
+  if (fault->kind == FileFault::Kind::kTooLarge)
+    return "\"" + path.string() + "\" is " + std::to_string(fault->size) + " bytes long";
+  return "\"" + path.string() + "\" is " + Describe(fault->kind);
 }
 
 // The first unsafe entry of a directory and of its subdirectories, one level down.
