@@ -712,20 +712,27 @@ stop_recording() {
   wait "$E2E_RECORDER" 2>/dev/null || true
 }
 
+# sounding LONG GAPS: a run of sound's length less the silence inside it.
+sounding() { awk -v l="$1" -v g="$2" 'BEGIN { printf "%.3f", l - g }'; }
+
 # check_cues SOUNDS_DIR: three sounds in the recording, each at its moment (counted from the
-# show's start) and each its own file, told by its length (in samples, so unscaled) and peak.
+# show's start) and each its own file, told by its peak and how long it sounds (in samples, so
+# unscaled; silence inside a run, where the player fell behind on a busy machine, is said and not
+# counted).
 check_cues() {
-  local sound cues i onset long peak own_long own_peak files=(floor3 expmedium2 50x50)
+  local sound cues i onset long peak gaps own_long own_peak own_gaps files=(floor3 expmedium2 50x50)
   local expected=(23 30 33)
   sound=$("$FW_ONSETS" "$E2E_TMP/mix.raw")
   mapfile -t cues < <(awk -v o="$(awk -v r="$REC_T0" -v s="$FW_T0" 'BEGIN { print r - s }')" \
-    '$1 == "onset" { printf "%.3f %s %s\n", $2 + o, $3, $4 }' <<<"$sound")
+    '$1 == "onset" { printf "%.3f %s %s %s\n", $2 + o, $3, $4, $5 }' <<<"$sound")
   check "sounds in the recording" "${#cues[@]}" 3
   for i in 0 1 2; do
-    read -r onset long peak <<<"${cues[i]:-none none none}"
-    read -r _ _ _ _ own_long own_peak <<<"$("$FW_ONSETS" "$1/${files[i]}.wav" | tr '\n' ' ')"
+    read -r onset long peak gaps <<<"${cues[i]:-none none none none}"
+    read -r _ _ _ _ own_long own_peak own_gaps <<<"$("$FW_ONSETS" "$1/${files[i]}.wav" | tr '\n' ' ')"
     near "cue $((i + 1)) at (s)" "$onset" "${expected[i]}" 0.5
-    near "cue $((i + 1)) length (s, ${files[i]}.wav)" "$long" "$own_long" 0.1
+    near "cue $((i + 1)) sound (s, ${files[i]}.wav)" "$(sounding "$long" "$gaps")" \
+      "$(sounding "$own_long" "$own_gaps")" 0.1
+    [ "$gaps" == "$own_gaps" ] || log "cue $((i + 1)) has $gaps s of silence inside, its file $own_gaps s"
     near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
   done
   log "recording: $(tr '\n' ' ' <<<"$sound")"

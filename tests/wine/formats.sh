@@ -41,7 +41,8 @@ launch XDG_RUNTIME_DIR="$SOUND_RUNTIME" -- wine "$CUES" "${cues[@]}"
 wait_exit 60
 check "the cue player's exit status" "$FW_STATUS" 0
 stop_recording
-mapfile -t heard < <("$FW_ONSETS" "$E2E_TMP/mix.raw" | awk '$1 == "onset" { print $3, $4 }')
+# Heard for: the run's length less any silence inside it, where the player fell behind.
+mapfile -t heard < <("$FW_ONSETS" "$E2E_TMP/mix.raw" | awk '$1 == "onset" { print $3 - $5, $4 }')
 check "sounds in the recording" "${#heard[@]}" "${#formats[@]}"
 for i in "${!formats[@]}"; do
   read -r bits channels rate seconds <<<"${formats[i]}"

@@ -29,7 +29,8 @@ launch XDG_RUNTIME_DIR="$SOUND_RUNTIME" -- wine "$CUES" \
   "$(winepath -w "$(wine_sounds)/floor3.wav")@0"
 wait_exit 30
 check "the set-up's cue player's exit status" "$FW_STATUS" 0
-grep -q '^open ' "$E2E_TMP/stdout" || fail "the set-up's cue found no sound device: $(cat "$E2E_TMP/stdout")"
+grep -q '^open ' "$E2E_TMP/stdout" ||
+  fail "the set-up's cue found no sound device: $(cat "$E2E_TMP/stdout") $(grep -v '^ALSA lib' "$E2E_TMP/stderr" | tail -n 3)"
 registry_state "$E2E_TMP/registry-0"
 
 # The audit's own check.

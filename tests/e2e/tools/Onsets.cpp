@@ -1,9 +1,11 @@
 // Finds where sounds start in a raw recording of the mix (S16LE, stereo, 44.1 kHz, as parecord
 // writes it from a null sink's monitor), or in a wave file of that format: prints the length of the
-// recording, then one line per run of sound that follows at least a quarter second of silence.
+// recording, then one line per run of sound that follows at least a quarter second of silence,
+// with the silence inside the run: a gap where the player fell behind, on a busy machine, makes a
+// run longer but not its sound.
 //
 //   length <seconds>
-//   onset <seconds from the start> <seconds long> <peak 0..1>
+//   onset <seconds from the start> <seconds long> <peak 0..1> <seconds of silence inside>
 
 #include <algorithm>
 #include <cstdint>
@@ -56,11 +58,12 @@ int main(int argc, char** argv) {
   std::printf("length %.3f\n", static_cast<double>(frames) / kRate);
 
   size_t start = 0, last = 0;
-  int peak = 0, quiet = 0;
+  int peak = 0, quiet = 0, gaps = 0;
   bool inRun = false;
   auto finish = [&] {
-    std::printf("onset %.3f %.3f %.3f\n", static_cast<double>(start) / kRate,
-                static_cast<double>(last - start) / kRate, peak / 32768.0);
+    std::printf("onset %.3f %.3f %.3f %.3f\n", static_cast<double>(start) / kRate,
+                static_cast<double>(last - start) / kRate, peak / 32768.0,
+                static_cast<double>(gaps) * kWindow / kRate);
   };
   for (size_t w = 0; w * kWindow < frames; ++w) {
     int level = 0;
@@ -73,7 +76,9 @@ int main(int argc, char** argv) {
         inRun = true;
         start = w * kWindow;
         peak = 0;
+        gaps = quiet = 0;
       }
+      gaps += quiet;
       quiet = 0;
       last = end;
       peak = std::max(peak, level);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/win32/sound/WaveOutOutput.h"
+#include "platform/win32/system/Utf16.h"
 #include "sound/DesktopMediaSystem.h"
 #include "sound/WaveFile.h"
 
@@ -61,11 +62,12 @@ struct Cue {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Wide arguments: a sound file's path outside the ANSI code page would reach main() as '?'.
+int wmain(int argc, wchar_t** argv) {
   try {
     std::vector<Cue> cues;
     for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
+      const std::string arg = fw::Narrow(argv[i]);
       const std::size_t split = arg.rfind('@');
       if (split == std::string::npos) throw std::invalid_argument("not FILE@MS: " + arg);
       const std::string file = arg.substr(0, split);
