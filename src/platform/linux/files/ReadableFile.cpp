@@ -61,7 +61,9 @@ CheckedFile OpenChecked(const std::string& path, std::uintmax_t maxBytes) {
     return checked;
   }
   checked.fault = Fault(status, maxBytes);
-  if (!checked.fault) checked.file = std::move(file);
+  if (checked.fault) return checked;
+  checked.file = std::move(file);
+  checked.size = static_cast<std::uintmax_t>(status.st_size);
   return checked;
 }
 
@@ -72,11 +74,9 @@ FileBytes ReadChecked(const std::string& path, std::uintmax_t maxBytes) {
     result.fault = checked.fault;
     return result;
   }
-  struct stat status {};
-  fstat(checked.file.Get(), &status);
   // Room for one byte more than it holds, to see it grow; never more than the bound.
   std::string& bytes = result.bytes;
-  bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+  bytes.resize(static_cast<std::size_t>(checked.size) + 1);
   std::size_t have = 0;
   for (;;) {
     const ssize_t n = read(checked.file.Get(), bytes.data() + have, bytes.size() - have);

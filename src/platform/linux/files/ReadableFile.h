@@ -29,6 +29,7 @@ std::optional<FileFault> CheckFile(const std::string& path, std::uintmax_t maxBy
 // that it cannot block, nor become the controlling terminal.
 struct CheckedFile {
   Descriptor file;
+  std::uintmax_t size = 0;         // as opened
   std::optional<FileFault> fault;  // set: nothing is open
 };
 CheckedFile OpenChecked(const std::string& path, std::uintmax_t maxBytes);
