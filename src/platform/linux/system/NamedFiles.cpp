@@ -162,7 +162,9 @@ std::optional<std::string> CheckAlsaConfiguration() {
     }
   }
   if (home) files.push_back(fs::path(*home) / ".asoundrc");
-  if (const std::optional<std::string> config = Variable("XDG_CONFIG_HOME"))
+  // Set but empty, it is passed over for the default.
+  const std::optional<std::string> config = Variable("XDG_CONFIG_HOME");
+  if (config && !config->empty())
     files.push_back(fs::path(*config) / "alsa" / "asoundrc");
   else if (home)
     files.push_back(fs::path(*home) / ".config" / "alsa" / "asoundrc");
