@@ -113,18 +113,26 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "openbox did not start on $display"
 # openbox names itself early, while it still reads its theme, and a window mapped then may never
-# be managed: it is ready once it has taken over a window of its own kind, a throwaway xmessage.
-xmessage -title fw-probe probe >/dev/null 2>&1 &
-probe=$!
-pids+=("$probe")
-end=$((SECONDS + 20))
-while [ "$SECONDS" -lt "$end" ]; do
-  wmctrl -l 2>/dev/null | grep ' fw-probe$' >/dev/null && break
-  sleep 0.05
+# be managed: it is ready once it has taken over a window of its own kind, a throwaway xmessage
+# (started again every 3 s, since the first may be mapped in that while itself).
+managed=false
+end=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$end" ] && ! $managed; do
+  xmessage -title fw-probe probe >/dev/null 2>&1 &
+  probe=$!
+  pids+=("$probe")
+  again=$((SECONDS + 3))
+  while [ "$SECONDS" -lt "$again" ]; do
+    if wmctrl -l 2>/dev/null | grep ' fw-probe$' >/dev/null; then
+      managed=true
+      break
+    fi
+    sleep 0.05
+  done
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null || true
 done
-wmctrl -l 2>/dev/null | grep ' fw-probe$' >/dev/null || fail "openbox took over no window on $display"
-kill "$probe"
-wait "$probe" 2>/dev/null || true
+$managed || fail "openbox took over no window on $display"
 
 say "running /usr/games/fakewipe on $display"
 /usr/games/fakewipe >"$tmp/fakewipe.log" 2>&1 &

@@ -1,7 +1,8 @@
 // Waits until a window manager really manages windows: maps a small window of its own and waits
 // for the WM_STATE property that a window manager puts on every window it has taken over (naming
-// itself the window manager comes earlier, while it still reads its settings). Exits 0 once a
-// window is managed, 1 when none is within the given seconds (default 20).
+// itself the window manager comes earlier, while it still reads its settings). A window mapped in
+// that while may never be taken over, so the probe maps its window again every 2 s until one is.
+// Exits 0 once a window is managed, 1 when none is within the given seconds (default 20).
 //
 //   fw_e2e_probe [SECONDS]
 
@@ -42,9 +43,17 @@ int main(int argc, char** argv) {
   XSelectInput(d, w, PropertyChangeMask);
   XMapWindow(d, w);
   XFlush(d);
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto now = std::chrono::steady_clock::now;
+  const auto end = now() + std::chrono::duration<double>(seconds);
+  auto again = now() + std::chrono::seconds(2);
   bool managed = false;
-  while (!managed && std::chrono::steady_clock::now() < end) {
+  while (!managed && now() < end) {
+    if (now() >= again) {
+      XUnmapWindow(d, w);
+      XMapWindow(d, w);
+      XFlush(d);
+      again = now() + std::chrono::seconds(2);
+    }
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);
