@@ -43,6 +43,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   Clock::time_point Started() const { return started_; }
+  pid_t Pid() const { return pid_; }
   bool Running();
   // Throws if the program is gone.
   ProcessStatus Snapshot() const;

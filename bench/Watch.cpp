@@ -1,11 +1,14 @@
 // Starts programs on $DISPLAY and watches them from outside, through the X server, the way a user
 // sees them. Prints one line of key=value measurements.
 //
-//   fw_watch start [--quiet MS] [--log FILE] [--server PID] -- PROGRAM ARGS...
+//   fw_watch start [--quiet MS] [--log FILE] [--server PID] [--deadline S] -- PROGRAM ARGS...
 //     start-up: the time from exec to the first window mapped and to the last drawing before the
 //     screen has been quiet for MS (default 400) milliseconds; then the peak RSS, where the
 //     resident set is, and threads, and the CPU time used by then (and during the quiet), and by
-//     the X server (process PID) meanwhile.
+//     the X server (process PID) meanwhile; and the exec's moment on the steady clock, for a
+//     program that stamps its own steps on it.
+//   Each mode gives up after S seconds (start: 20, show: 60) with status 1, and ends its programs,
+//   whether or not the X server still answers.
 //   fw_watch show WARNING REVEAL [--quiet MS] [--log FILE] [--server PID]...
 //            -- PROGRAM ARGS... [--peer PEER ARGS...]
 //     a whole show: from exec until the window titled REVEAL is mapped and drawn; the CPU time of
@@ -22,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Backstop.h"
 #include "Child.h"
 #include "ScreenWatch.h"
 
@@ -39,13 +43,29 @@ struct Options {
   milliseconds quiet{400};
   std::string log;
   std::vector<pid_t> servers;
+  std::optional<std::chrono::seconds> deadline;
 };
 
-// The CPU time of all the servers' live threads so far.
-Clock::duration ServersCpu(const std::vector<pid_t>& servers) {
+// A round trip blocked on a server that no longer answers ends the watch this long after its
+// deadline: time enough for the programs to be stopped the usual way when it does answer.
+constexpr std::chrono::seconds kBackstopGrace{5};
+
+// The CPU time of each server's live threads so far.
+std::vector<std::chrono::nanoseconds> ServersCpu(const std::vector<pid_t>& servers) {
+  std::vector<std::chrono::nanoseconds> times;
+  for (pid_t pid : servers) times.push_back(ProcessCpu(pid));
+  return times;
+}
+
+// What the servers used since `before`, in ms. One that ended meanwhile (a helper process that
+// is done) counts nothing, rather than taking what it had used off the others'.
+double ServersCpuSince(const std::vector<pid_t>& servers,
+                       const std::vector<std::chrono::nanoseconds>& before) {
+  const std::vector<std::chrono::nanoseconds> now = ServersCpu(servers);
   std::chrono::nanoseconds sum{};
-  for (pid_t pid : servers) sum += ProcessCpu(pid);
-  return std::chrono::duration_cast<Clock::duration>(sum);
+  for (size_t i = 0; i < now.size(); ++i)
+    if (now[i] >= before[i]) sum += now[i] - before[i];
+  return std::chrono::duration<double, std::milli>(sum).count();
 }
 
 Options Parse(int argc, char** argv) {
@@ -57,6 +77,8 @@ Options Parse(int argc, char** argv) {
       o.quiet = milliseconds(std::atoi(argv[++i]));
     else if (a == "--log" && i + 1 < argc)
       o.log = argv[++i];
+    else if (a == "--deadline" && i + 1 < argc)
+      o.deadline = std::chrono::seconds(std::atoi(argv[++i]));
     else if (a == "--server" && i + 1 < argc)
       o.servers.push_back(static_cast<pid_t>(std::atoi(argv[++i])));
     else
@@ -91,10 +113,13 @@ Clock::time_point AwaitQuiet(ScreenWatch& screen, Child& child, Clock::time_poin
 }
 
 int Start(const Options& o) {
+  const std::chrono::seconds within = o.deadline.value_or(std::chrono::seconds(20));
+  Backstop backstop(Clock::now() + within + kBackstopGrace);
   ScreenWatch screen;
-  const Clock::duration serverBefore = ServersCpu(o.servers);
+  const std::vector<std::chrono::nanoseconds> serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
-  const Clock::time_point deadline = child.Started() + std::chrono::seconds(20);
+  backstop.Guard(child.Pid());
+  const Clock::time_point deadline = child.Started() + within;
   std::optional<ScreenEvent> map;
   while (!map || map->kind != ScreenEvent::Kind::Map) {
     map = screen.Next(deadline);
@@ -102,14 +127,15 @@ int Start(const Options& o) {
   }
   const Clock::time_point drawn = AwaitQuiet(screen, child, map->at, o.quiet, deadline);
   const ProcessStatus status = child.Snapshot();
-  const double serverCpu = Ms(ServersCpu(o.servers) - serverBefore);
+  const double serverCpu = ServersCpuSince(o.servers, serverBefore);
   const double cpu = Ms(child.Stop());
   std::printf(
       "map_ms=%.3f drawn_ms=%.3f rss_kib=%ld threads=%d cpu_ms=%.3f server_cpu_ms=%.3f "
-      "lib_kib=%ld anon_kib=%ld font_kib=%ld shm_kib=%ld file_kib=%ld\n",
+      "lib_kib=%ld anon_kib=%ld font_kib=%ld shm_kib=%ld file_kib=%ld exec_ns=%lld\n",
       Ms(map->at - child.Started()), Ms(drawn - child.Started()), status.peakRssKib, status.threads,
       cpu, serverCpu, status.librariesKib, status.anonymousKib, status.fontsKib, status.sharedKib,
-      status.otherKib);
+      status.otherKib,
+      static_cast<long long>(std::chrono::nanoseconds(child.Started().time_since_epoch()).count()));
   return 0;
 }
 
@@ -146,12 +172,18 @@ int Show(const Options& o) {
   if (o.positional.size() != 2) throw std::invalid_argument("show needs WARNING and REVEAL titles");
   const std::string& warningTitle = o.positional[0];
   const std::string& revealTitle = o.positional[1];
+  const std::chrono::seconds within = o.deadline.value_or(std::chrono::seconds(60));
+  Backstop backstop(Clock::now() + within + kBackstopGrace);
   ScreenWatch screen;
-  const Clock::duration serverBefore = ServersCpu(o.servers);
+  const std::vector<std::chrono::nanoseconds> serverBefore = ServersCpu(o.servers);
   Child child(o.program, o.log);
+  backstop.Guard(child.Pid());
   std::optional<Child> peer;
-  if (!o.peer.empty()) peer.emplace(o.peer, o.log);
-  const Clock::time_point deadline = child.Started() + std::chrono::seconds(60);
+  if (!o.peer.empty()) {
+    peer.emplace(o.peer, o.log);
+    backstop.Guard(peer->Pid());
+  }
+  const Clock::time_point deadline = child.Started() + within;
 
   std::optional<Window> warning;
   std::optional<Clock::time_point> shown;  // the warning window's first paint is done
@@ -175,7 +207,7 @@ int Show(const Options& o) {
   }
   const Clock::time_point revealed = AwaitQuiet(screen, child, Clock::now(), o.quiet, deadline);
   const ThreadTimes threads = child.Threads();
-  const double serverCpu = Ms(ServersCpu(o.servers) - serverBefore);
+  const double serverCpu = ServersCpuSince(o.servers, serverBefore);
   const double cpu = Ms(child.Stop());
   const double peerCpu = peer ? Ms(peer->Stop()) : 0.0;
   const Grid grid = OnGrid(repaints);

@@ -55,6 +55,10 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   local i
+  # Wine's processes end with their server, and its folder outside the prefix goes with them.
+  # shellcheck disable=SC2016
+  [ -d "$work/wine-prefix" ] && bash -c 'source "$1"; wine_end "$2"' - "$repo/tests/wine/prefix.sh" \
+    "$work/wine-prefix"
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null || true; done
   rm -rf "$work"
@@ -64,7 +68,7 @@ trap cleanup EXIT
 note "building the Release program and the bench tools in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "cmake failed"; }
-cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_watch fw_floor fw_xft_floor \
+cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_start_steps fw_watch fw_floor fw_xft_floor \
   fw_tick_floor fw_cue_latency fw_text_bench >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
 
 bin=$build/bin
@@ -160,6 +164,7 @@ describe() {
     xmessage) echo "xmessage" ;;
     zenity) echo "zenity --warning" ;;
     fakewipe) echo "**fakewipe**" ;;
+    steps) echo "fakewipe telling its steps" ;;
   esac
 }
 command_of() {
@@ -217,12 +222,35 @@ drop_font_pages() {
   find /usr/share/fonts /var/cache/fontconfig -type f -print0 |
     xargs -0 -n 200 sh -c 'for f; do dd if="$f" iflag=nocache count=0 status=none 2>/dev/null; done' sh
 }
-font_programs=(floor xft fakewipe)
+font_programs=(floor xft fakewipe steps)
 font_command_of() {
   case $1 in
     xft) cmd=("$tools/fw_xft_floor") ;;
+    steps) cmd=("$bin/fw_start_steps") ;;
     *) command_of "$1" ;;
   esac
+}
+# step_lines LOG WATCH_LINE SELECTORS: one line a step of start-up from fw_start_steps' LOG (each
+# step's start on the steady clock, and the peak RSS by then) and fw_watch's line (the exec's
+# moment, the last drawing, the peak RSS once drawn): how long each step took and how much it
+# added to the peak. Before the first step, the exec and the dynamic linking up to main; after the
+# last, the X server's drawing of what the program sent.
+step_lines() {
+  awk -v watch="$2" -v sel="$3" '
+    BEGIN {
+      n = split(watch, kv, " ")
+      for (i = 1; i <= n; i++) { eq = index(kv[i], "="); w[substr(kv[i], 1, eq - 1)] = substr(kv[i], eq + 1) }
+    }
+    $1 ~ /^step=/ {
+      ++k; name[k] = substr($1, 6); t[k] = substr($2, 6) + 0; h[k] = substr($3, 9) + 0
+    }
+    END {
+      if (!k || name[k] != "drawn") exit
+      printf "phase=step %s i=0 name=exec_and_linking ms=%.3f kib=%d\n", sel, (t[1] - w["exec_ns"]) / 1e6, h[1]
+      for (i = 1; i < k; i++)
+        printf "phase=step %s i=%d name=%s ms=%.3f kib=%d\n", sel, i, name[i], (t[i + 1] - t[i]) / 1e6, h[i + 1] - h[i]
+      printf "phase=step %s i=%d name=the_X_server_drawing_it ms=%.3f kib=%d\n", sel, k, w["drawn_ms"] - (t[k] - w["exec_ns"]) / 1e6, w["rss_kib"] - h[k]
+    }' "$1"
 }
 start_x openbox
 font_display=$display font_x_pid=$x_pid
@@ -234,10 +262,12 @@ for round in $(seq "$rounds"); do
       prog=${font_programs[$(((i + round) % n))]}
       font_command_of "$prog"
       [ "$set" = cold ] && drop_font_pages
+      : >"$work/$prog.$set.log"
       # shellcheck disable=SC2086
       if line=$(env ${sound_env[pa_start]} "$(fonts_env "$set")" DISPLAY=$font_display "$tools/fw_watch" start \
         --server "$font_x_pid" --log "$work/$prog.$set.log" -- "${cmd[@]}" 2>>"$work/watch.log"); then
         echo "phase=fontstart fonts=$set prog=$prog round=$round $line" >>"$results"
+        [ "$prog" = steps ] && step_lines "$work/$prog.$set.log" "$line" "fonts=$set round=$round" >>"$results"
       else
         note "start-up of $prog ($set fonts, round $round) could not be measured: $(tail -1 "$work/watch.log")"
       fi
@@ -250,6 +280,85 @@ for round in $(seq "$rounds"); do
     echo "phase=fontsteps fonts=$set round=$round fcinit_us=$fcinit $steps" >>"$results"
   done
 done
+
+# The X round trips of each step, counted once (tracing slows the program, so not timed): under
+# strace, the main thread's waits for a reply on its X connection (xcb polls for input only when
+# it waits for one; before the first window is drawn the program waits for no event) between the
+# lines fw_start_steps writes as each step begins.
+if command -v strace >/dev/null; then
+  # shellcheck disable=SC2086
+  env ${sound_env[pa_start]} "$(fonts_env few)" DISPLAY=$font_display timeout 10 strace -f -qq -s 200 \
+    -e trace=connect,poll,write -o "$work/steps.strace" "$bin/fw_start_steps" >/dev/null 2>&1 || true
+  awk 'NR == 1 { main = $1 }
+    $1 == main && /connect\(.*X11-unix/ { match($0, /connect\([0-9]+/); fd = substr($0, RSTART + 8, RLENGTH - 8) }
+    $1 == main && /write\(2, "step=/ { match($0, /step=[^ ]*/); step = substr($0, RSTART + 5, RLENGTH - 5); order[++n] = step; count[step] = 0 }
+    $1 == main && fd != "" && index($0, "poll([{fd=" fd ", events=POLLIN}]") { count[step]++ }
+    END { for (i = 1; i <= n; i++) printf "phase=roundtrips name=%s count=%d\n", order[i], count[order[i]] }' \
+    "$work/steps.strace" >>"$results"
+fi
+
+# The Windows build under Wine, where Wine and MinGW-w64 are installed: its start-up beside a raw
+# Win32 window (bench/win32/Floor.cpp) and Wine's own winver, each started with `wine` on one
+# display, against one persistent wineserver and a prefix of the run's own, made fresh. Wine's
+# session (its desktop process and services) is started by a first, unmeasured round, and the
+# CPU of all of Wine's own processes meanwhile is given beside each program's.
+wine_programs=(floor winver fakewipe)
+wine_ok=0
+if command -v wine >/dev/null && command -v i686-w64-mingw32-g++ >/dev/null; then
+  wine_build=$build-win32
+  note "building the Windows program in $wine_build"
+  bash "$repo/scripts/windows.sh" "$wine_build" >"$work/build-win32.log" 2>&1 ||
+    { tail -30 "$work/build-win32.log" >&2; fail "the Windows build failed"; }
+  # Wine's settings for the tests, for Wine's commands only: the Linux programs must not see them.
+  # shellcheck disable=SC2016
+  mapfile -t wine_vars < <(bash -c 'source "$1"; printf "%s\n" "WINEDEBUG=$WINEDEBUG" \
+    "WINEDLLOVERRIDES=$WINEDLLOVERRIDES" "FREETYPE_PROPERTIES=$FREETYPE_PROPERTIES"' - "$repo/tests/wine/prefix.sh")
+  wine_vars+=("WINEPREFIX=$work/wine-prefix")
+  note "making a Wine prefix of the run's own"
+  env -u DISPLAY bash "$repo/tests/wine/prefix.sh" make "$work/wine-prefix" >"$work/wine-make.log" 2>&1 ||
+    fail "the Wine prefix could not be made: $(tail -3 "$work/wine-make.log")"
+  start_x openbox
+  wine_display=$display
+  env "${wine_vars[@]}" DISPLAY="$wine_display" wineserver -f -p >"$work/wineserver.log" 2>&1 &
+  pids+=($!)
+  wine_command_of() {
+    case $1 in
+      floor) cmd=(wine "$wine_build/bench/fw_floor.exe") ;;
+      winver) cmd=(wine winver) ;;
+      fakewipe) cmd=(wine "$wine_build/fakewipe.exe") ;;
+    esac
+  }
+  wine_start() {  # wine_start PROGRAM [FW_WATCH OPTION...]: one start-up's line
+    local prog=$1
+    shift
+    wine_command_of "$prog"
+    # shellcheck disable=SC2086
+    env ${sound_env[pa_start]} "${wine_vars[@]}" DISPLAY="$wine_display" "$tools/fw_watch" start \
+      --log "$work/wine.$prog.log" "$@" -- "${cmd[@]}" 2>>"$work/watch.log"
+  }
+  for prog in "${wine_programs[@]}"; do wine_start "$prog" >/dev/null || true; done
+  # Wine's own processes: the server, the desktop process and the services, started by now.
+  wine_servers=()
+  for f in $(grep -lzx "WINEPREFIX=$work/wine-prefix" /proc/[0-9]*/environ 2>/dev/null); do
+    f=${f#/proc/}
+    wine_servers+=(--server "${f%/environ}")
+  done
+  note "Windows build under Wine: $rounds rounds of ${#wine_programs[@]} programs, alternating, with openbox"
+  n=${#wine_programs[@]}
+  for round in $(seq "$rounds"); do
+    for i in $(seq 0 $((n - 1))); do
+      prog=${wine_programs[$(((i + round) % n))]}
+      if line=$(wine_start "$prog" "${wine_servers[@]}"); then
+        echo "phase=winestart prog=$prog round=$round $line" >>"$results"
+      else
+        note "start-up of $prog under Wine (round $round) could not be measured: $(tail -1 "$work/watch.log")"
+      fi
+    done
+  done
+  wine_ok=1
+else
+  note "no Wine or MinGW-w64 here: the Windows build is not measured (scripts/setup.sh --tests)"
+fi
 
 # The whole shows and the cue latencies, each sound set-up on servers of its own.
 start_pulse pa_show
@@ -319,6 +428,14 @@ for round in $(seq "$rounds"); do
       >"$work/show.$cfg.$snd.$round" 2>>"$work/watch.$cfg.$snd.$round.log" &
     jobs_+=($!)
   done
+  if [ $wine_ok = 1 ]; then
+    wine_command_of fakewipe
+    # shellcheck disable=SC2086
+    env ${sound_env[none]} "${wine_vars[@]}" DISPLAY="$wine_display" "$tools/fw_watch" show \
+      "$warning_title" "$reveal_title" "${wine_servers[@]}" -- "${cmd[@]}" \
+      >"$work/show.wine.$round" 2>>"$work/watch.wine.$round.log" &
+    jobs_+=($!)
+  fi
   for cfg in "${configs[@]}"; do
     # shellcheck disable=SC2086
     env ${sound_env[none]} DISPLAY=${tick_display[$cfg]} "$tools/fw_watch" show "$warning_title" \
@@ -338,6 +455,13 @@ for round in $(seq "$rounds"); do
       note "the show ($cfg, $snd, round $round) could not be measured: $(tail -1 "$work/watch.$cfg.$snd.$round.log")"
     fi
   done
+  if [ $wine_ok = 1 ]; then
+    if [ -s "$work/show.wine.$round" ]; then
+      echo "phase=wineshow round=$round $(cat "$work/show.wine.$round")" >>"$results"
+    else
+      note "the show under Wine (round $round) could not be measured: $(tail -1 "$work/watch.wine.$round.log")"
+    fi
+  fi
   for cfg in "${configs[@]}"; do
     if [ -s "$work/tickshow.$cfg.$round" ] && [ -s "$work/ticks.$cfg.$round" ]; then
       tick_stats "$work/ticks.$cfg.$round" phase=ticks cfg=$cfg round=$round >>"$results"
@@ -574,6 +698,42 @@ report() {
     echo "$line |"
   done
   echo
+  echo "### Start-up step by step"
+  echo
+  echo "fakewipe telling each step of its start-up as it begins (bench/StartSteps.cpp: the program"
+  echo "with a hook on its start watch, which writes the steady clock and the peak RSS so far to"
+  echo "stderr), in the rounds above, under openbox: how long each step took and how much it added to"
+  echo "the peak resident set. Exec: from fork to main, the kernel's exec, the dynamic linking and the"
+  echo "libraries' constructors; the X server's drawing: from the program's last paint request to the"
+  echo "last drawing seen. The font configuration is read on a thread of its own from the files step"
+  echo "on, so whichever step waits for it shows its time. Its drawn time beside fakewipe's own is"
+  echo "in the table above: the hook costs nothing there."
+  echo
+  local libs relocs
+  libs=$(LD_TRACE_LOADED_OBJECTS=1 "$bin/fakewipe" 2>/dev/null | grep -c '=>\|ld-linux' || true)
+  # Without a display the program ends at once, with status 1.
+  relocs=$(env -u DISPLAY LD_DEBUG=statistics "$bin/fakewipe" 2>&1 | awk '
+    /total startup time in dynamic loader/ && !t { t = $(NF - 1) }
+    /number of relocations:/ && !r { r = $NF }
+    /relocations from cache:/ && !c { c = $NF }
+    /relative relocations:/ && !rr { rr = $NF }
+    END { printf "%s symbol relocations (%s of them from the cache) and %s relative ones, %.2f M cycles of the loader", r, c, rr, t / 1e6 }' || true)
+  echo "At start the dynamic loader maps $libs shared objects and does $relocs (LD_DEBUG=statistics)."
+  echo "X round trips: the program's waits for a reply from the X server in each step, counted once"
+  echo "under strace with the few fonts (the exec and the X server's drawing have none of the program's)."
+  echo
+  echo "| step | few fonts: takes | adds to peak RSS | X round trips | desktop fonts: takes | adds to peak RSS |"
+  echo "|---|---|---|---|---|---|"
+  local name trips
+  for name in $(values name phase=step fonts=few | awk '!seen[$2]++ { print $2 }'); do
+    trips=$(awk -v name="name=$name" '$1 == "phase=roundtrips" && $2 == name { sub(/count=/, "", $3); print $3 }' "$results")
+    echo "| ${name//_/ } | $(spread "$(of ms phase=step fonts=few "name=$name" | stats)" '%.2f') ms |" \
+      "$(spread "$(of kib phase=step fonts=few "name=$name" | stats)" '%.0f') KiB | ${trips:-—} |" \
+      "$(spread "$(of ms phase=step fonts=desktop "name=$name" | stats)" '%.2f') ms |" \
+      "$(spread "$(of kib phase=step fonts=desktop "name=$name" | stats)" '%.0f') KiB |"
+  done
+  echo
+  [ $wine_ok = 1 ] && wine_report
   echo "### The whole show"
   echo
   echo "CPU: user + system time of all the program's threads (the kernel's account, collected when the"
@@ -627,6 +787,47 @@ report() {
         "$(fmt "$(cue_of chunk_ms "$snd" "$cue" | median_of)" '%.1f ms') | $(fmt "$(cue_of clock_spread_ms "$snd" | median_of)" '%.2f ms') |"
     done
   done
+}
+
+wine_report() {
+  local prog sel fsel="phase=winestart prog=floor"
+  echo "### The Windows build under Wine"
+  echo
+  echo "The Windows build (MinGW-w64, 32-bit) started with \`wine\` under Xvfb and openbox, watched the"
+  echo "same way (exec of \`wine\` to the last drawing before 400 ms of quiet), beside a raw Win32 window"
+  echo "(bench/win32/Floor.cpp) and Wine's own winver, alternating in each round, against one"
+  echo "persistent wineserver whose session (desktop process, services) a first unmeasured round"
+  echo "started. CPU is the program's process; Wine's: its server and session processes meanwhile."
+  echo "The Linux build's figures beside them are from the start-up table above (openbox)."
+  echo
+  echo "| program | start-up | × raw window | peak RSS | CPU | Wine's processes' CPU |"
+  echo "|---|---|---|---|---|---|"
+  for prog in "${wine_programs[@]}"; do
+    sel="phase=winestart prog=$prog"
+    local name="raw Win32 window (floor)"
+    [ "$prog" = winver ] && name="Wine's winver"
+    [ "$prog" = fakewipe ] && name="**fakewipe.exe**"
+    echo "| $name | $(spread "$(of drawn_ms $sel | stats)" '%.1f') ms | $(fmt "$(ratios drawn_ms "$sel" "$fsel" | median_of)" '%.2f') |" \
+      "$(spread "$(of rss_kib $sel | stats)" '%.0f') KiB | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |" \
+      "$(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms |"
+  done
+  sel="phase=start cfg=openbox prog=fakewipe"
+  echo "| fakewipe on Linux | $(spread "$(of drawn_ms $sel | stats)" '%.1f') ms |" \
+    "$(fmt "$(ratios drawn_ms "$sel" "phase=start cfg=openbox prog=floor" | median_of)" '%.2f') (× raw Xlib) |" \
+    "$(spread "$(of rss_kib $sel | stats)" '%.0f') KiB | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms | — |"
+  echo
+  echo "The whole show on no sound device under openbox, the same as the Linux build's (above):"
+  echo
+  echo "| build | wall | CPU | main thread | other threads | Wine's processes' CPU |"
+  echo "|---|---|---|---|---|---|"
+  sel="phase=wineshow"
+  echo "| fakewipe.exe under Wine | $(fmt "$(of wall_ms $sel | median_of)" '%.0f ms') | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |" \
+    "$(fmt "$(of main_cpu_ms $sel | median_of)" '%.1f ms') | $(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') |" \
+    "$(spread "$(of server_cpu_ms $sel | stats)" '%.1f') ms |"
+  sel="phase=show cfg=openbox snd=none"
+  echo "| fakewipe on Linux | $(fmt "$(of wall_ms $sel | median_of)" '%.0f ms') | $(spread "$(of cpu_ms $sel | stats)" '%.1f') ms |" \
+    "$(fmt "$(of main_cpu_ms $sel | median_of)" '%.1f ms') | $(fmt "$(of threads_cpu_ms $sel | median_of)" '%.1f ms') | — |"
+  echo
 }
 
 report >"$work/report.md"

@@ -32,11 +32,15 @@ WindowSystem& TApplication::GetWindowSystem() {
   return *platform_.windowSystem;
 }
 
+void TApplication::StartStep(std::string what) {
+  if (platform_.startWatch) platform_.startWatch->Step(std::move(what));
+}
+
 void TApplication::StartForm(TForm& form, LayoutText layout) {
   timers_.SetNow(platform_.clock->Now());
-  if (platform_.startWatch)
-    platform_.startWatch->Step("building the window " + std::string(layout.file));
+  StartStep("building the window " + std::string(layout.file));
   LoadForm(form, ReadLayout(layout.text, layout.file), layout.file);
+  StartStep("creating the window " + std::string(layout.file));
   form.CreateHandle();
 }
 

@@ -75,6 +75,8 @@ class TApplication : public TComponent {
   // Maps a fixed Windows file name such as "D:\dir\file.wav" into the platform's drive root: a
   // UTF-8 name in the system's own form (see MapDrivePath).
   std::string MapPath(std::string_view windowsPath) const;
+  // Tells the start watch, if there is one, what start-up does now.
+  void StartStep(std::string what);
 
  private:
   void StartForm(TForm& form, LayoutText layout);

@@ -34,6 +34,7 @@ void TMediaPlayer::Open() {
     // No file name at all, or one set in code: the player cannot open it like any other.
     throw EMCIDeviceError(std::string("Cannot open sound file: ") + e.what());
   }
+  Application().StartStep("opening the sound file " + path);
   device_ = Application().Media().Open(path);
 }
 

@@ -15,10 +15,11 @@ long Seconds(StartWatch::Duration d) {
 
 }  // namespace
 
-StartWatch::StartWatch(std::string programName, Duration whole)
+StartWatch::StartWatch(std::string programName, Duration whole, StepHook hook)
     : programName_(std::move(programName)),
       start_(Clock::now()),
       whole_(whole),
+      hook_(std::move(hook)),
       stepStart_(start_) {
   // Where the system gives no thread (a limit of one process, a small address space), start-up
   // goes on without its last resort, as it did before there was one.
@@ -35,6 +36,7 @@ StartWatch::~StartWatch() {
 
 void StartWatch::Step(std::string what, std::optional<Duration> limit) {
   std::lock_guard lock(mutex_);
+  if (hook_ && !done_) hook_(what);
   step_ = std::move(what);
   stepStart_ = Clock::now();
   stepLimit_ = limit;
@@ -43,6 +45,7 @@ void StartWatch::Step(std::string what, std::optional<Duration> limit) {
 
 void StartWatch::Done() {
   std::lock_guard lock(mutex_);
+  if (hook_ && !done_) hook_("drawn");
   done_ = true;
   changed_.notify_all();
 }

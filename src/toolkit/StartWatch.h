@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,9 +17,12 @@ namespace fw {
 class StartWatch {
  public:
   using Duration = std::chrono::milliseconds;
+  // Told of each step as it begins, and "drawn" once the first window is up: how the benchmark
+  // times start-up from inside. None in the program.
+  using StepHook = std::function<void(const std::string& step)>;
 
   // `programName` begins the message.
-  StartWatch(std::string programName, Duration whole);
+  StartWatch(std::string programName, Duration whole, StepHook hook = {});
   ~StartWatch();
   StartWatch(const StartWatch&) = delete;
   StartWatch& operator=(const StartWatch&) = delete;
@@ -37,6 +41,7 @@ class StartWatch {
   const std::string programName_;
   const Clock::time_point start_;
   const Duration whole_;
+  const StepHook hook_;
   std::string step_ = "starting";
   Clock::time_point stepStart_;
   std::optional<Duration> stepLimit_;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "toolkit/StartWatch.h"
 
@@ -72,6 +73,22 @@ TEST_F(StartWatchDeathTest, DoneStopsIt) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "^$");
+}
+
+// The hook hears each step as it begins and "drawn" once, and nothing after it: a step told once
+// the first window is up (a sound opened again later) is no step of start-up.
+TEST(StartWatchTest, TheHookHearsEachStepAndDrawnOnce) {
+  std::vector<std::string> heard;
+  {
+    StartWatch watch("fakewipe", 10s, [&](const std::string& step) { heard.push_back(step); });
+    watch.Step("connecting to the X display \":9\"", 5s);
+    watch.Step("building the window Unit1.layout");
+    watch.Done();
+    watch.Step("opening the sound file floor3.wav");
+    watch.Done();
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"connecting to the X display \":9\"",
+                                             "building the window Unit1.layout", "drawn"}));
 }
 
 }  // namespace

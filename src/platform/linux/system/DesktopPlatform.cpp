@@ -1,3 +1,5 @@
+#include "platform/linux/system/DesktopPlatform.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -40,12 +41,13 @@ constexpr auto kConnectLimit = 5s;
 // the address space is small.
 constexpr std::size_t kWatchStack = std::size_t{64} << 10;
 
-std::unique_ptr<StartWatch> StartWatchOnSmallStack(const std::string& programName) {
+std::unique_ptr<StartWatch> StartWatchOnSmallStack(const std::string& programName,
+                                                   StartWatch::StepHook steps) {
   pthread_attr_t usual, small;
   const bool changed = pthread_getattr_default_np(&usual) == 0 && pthread_attr_init(&small) == 0 &&
                        pthread_attr_setstacksize(&small, kWatchStack) == 0 &&
                        pthread_setattr_default_np(&small) == 0;
-  auto watch = std::make_unique<StartWatch>(programName, kWholeStart);
+  auto watch = std::make_unique<StartWatch>(programName, kWholeStart, std::move(steps));
   if (changed) {
     pthread_setattr_default_np(&usual);
     pthread_attr_destroy(&small);
@@ -80,15 +82,26 @@ std::filesystem::path DataDirectory(const std::string& programName) {
 }  // namespace
 
 Platform DesktopPlatform(const std::string& programName) {
+  return DesktopPlatform(programName, {});
+}
+
+Platform DesktopPlatform(const std::string& programName, StartWatch::StepHook steps) {
+  if (steps) steps("preparing the process");
   PrepareProcess();
+  if (steps) steps("confining the process");
   // Before the first font, sound file or reply of the X server is read.
   ConfineProcess();
+  if (steps) steps("starting the watch");
   Platform platform;
   platform.programName = programName;
-  platform.startWatch = StartWatchOnSmallStack(programName);
+  platform.startWatch = StartWatchOnSmallStack(programName, std::move(steps));
   platform.startWatch->Step("looking at the files the environment names");
-  for (const std::string& message : LeaveOutUnsafeNamedFiles())
-    std::cerr << programName << ": " << message << std::endl;
+  // stdio, not iostreams: a program with streams sets up all of the C++ library's locale facets
+  // as it starts, half a MiB of its pages before the first window.
+  for (const std::string& message : LeaveOutUnsafeNamedFiles()) {
+    std::fputs((programName + ": " + message + "\n").c_str(), stderr);
+    std::fflush(stderr);
+  }
   platform.clock = std::make_unique<SteadyClock>();
   platform.textSystem = std::make_unique<FontEngine>(programName);
   // The forms' labels measure their text as soon as they are built: load the font configuration

@@ -1,7 +1,7 @@
 #include "platform/linux/text/FontResolver.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -58,10 +58,12 @@ FontFile FontResolver::Match(const std::string& name, bool bold, bool italic) {
   }
   // Another family draws, and measures, differently: said once, the show goes on.
   if (!choice->instead.empty() && noticed_.insert(name).second) {
-    std::cerr << (programName_.empty() ? "" : programName_ + ": ") << "\"" << name
-              << "\" is drawn with " << choice->family
-              << ", which measures differently: no font of " << choice->instead
-              << " is installed or accepted by the font configuration" << std::endl;
+    const std::string line = (programName_.empty() ? "" : programName_ + ": ") + "\"" + name +
+                             "\" is drawn with " + choice->family +
+                             ", which measures differently: no font of " + choice->instead +
+                             " is installed or accepted by the font configuration\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
   }
   return {choice->path, choice->index};
 }

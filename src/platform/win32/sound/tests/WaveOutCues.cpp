@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -32,9 +34,22 @@ double UnixSeconds() {
   return (ticks - 116444736000000000ULL) / 1e7;  // 100 ns since 1601
 }
 
+// Straight to the handle, formatted without the C library: under Wine, a cue's start said by
+// printf once deadlocked (one start in five or so on a busy machine): the main thread, inside
+// printf with a lock of the C library, waited for the loader's lock, which the sound thread held
+// while loading winmm.dll and waiting for that same C library lock.
 void Say(const std::string& what) {
-  std::printf("%s %.6f\n", what.c_str(), UnixSeconds());
-  std::fflush(stdout);
+  const double now = UnixSeconds();
+  const auto seconds = static_cast<long long>(now);
+  const auto micros = static_cast<long long>((now - static_cast<double>(seconds)) * 1e6);
+  std::array<char, 64> number{};
+  char* end = std::to_chars(number.data(), number.data() + number.size(), seconds).ptr;
+  *end++ = '.';
+  const std::string fraction = std::to_string(1000000 + micros).substr(1);
+  const std::string line = what + ' ' + std::string(number.data(), end) + fraction + '\n';
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+            nullptr);
 }
 
 // The device, told of as it opens and closes.
