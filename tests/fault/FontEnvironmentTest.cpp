@@ -75,6 +75,18 @@ fs::path CopiedFonts(const fs::path& dir) {
   return dir / "fonts";
 }
 
+// A configuration of copied fonts, with their cache written by fontconfig (as fc-cache would).
+std::string CachedFonts(const fs::path& dir) {
+  const std::string config = Config(dir, {CopiedFonts(dir)});
+  FcConfig* writer = FcConfigCreate();
+  FcConfigParseAndLoad(writer, reinterpret_cast<const FcChar8*>((dir / "fonts.conf").c_str()),
+                       FcTrue);
+  FcConfigBuildFonts(writer);
+  FcConfigDestroy(writer);
+  if (fs::is_empty(dir / "cache")) throw std::runtime_error("no cache written");
+  return config;
+}
+
 void CutInHalf(const fs::path& fonts) {
   for (const auto& entry : fs::directory_iterator(fonts))
     fs::resize_file(entry.path(), fs::file_size(entry.path()) / 2);
@@ -205,22 +217,32 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         // Another program rebuilding the caches cuts one short while the show runs.
         Hostile{"CacheCutShortDuringTheShow",
-                [](const fs::path& dir) {
-                  const std::string config = Config(dir, {CopiedFonts(dir)});
-                  FcConfig* writer = FcConfigCreate();
-                  FcConfigParseAndLoad(
-                      writer, reinterpret_cast<const FcChar8*>((dir / "fonts.conf").c_str()),
-                      FcTrue);
-                  FcConfigBuildFonts(writer);
-                  FcConfigDestroy(writer);
-                  if (fs::is_empty(dir / "cache")) throw std::runtime_error("no cache written");
-                  return std::vector<std::string>{config};
-                },
+                [](const fs::path& dir) { return std::vector<std::string>{CachedFonts(dir)}; },
                 Ends::Reveal, nullptr,
                 [](const fs::path& dir) {
                   for (const auto& cache : fs::directory_iterator(dir / "cache"))
                     fs::resize_file(cache.path(), 0);
                 }},
+        // fontconfig opens a cache by the name it gives it, and the font directory's .uuid
+        // where there is none: a FIFO in either place is no cache, and the fonts are scanned.
+        Hostile{"FifoInPlaceOfTheCache",
+                [](const fs::path& dir) {
+                  const std::string config = CachedFonts(dir);
+                  for (const auto& cache : fs::directory_iterator(dir / "cache")) {
+                    if (cache.path().filename().string().find(".cache-") == std::string::npos)
+                      continue;
+                    fs::remove(cache.path());
+                    MakeFifo(cache.path());
+                  }
+                  return std::vector<std::string>{config};
+                },
+                Ends::Reveal, nullptr},
+        Hostile{"FifoNamedUuidInAFontDirectory",
+                [](const fs::path& dir) {
+                  MakeFifo(CopiedFonts(dir) / ".uuid");
+                  return std::vector<std::string>{Config(dir, {dir / "fonts"})};
+                },
+                Ends::Reveal, nullptr},
         Hostile{"FaceWithoutCyrillic",
                 [](const fs::path& dir) {
                   fs::create_directories(dir / "fonts");

@@ -148,6 +148,28 @@ Setting LocaleTableZero(const fs::path& dir, const std::string&) {
   return LocaleDatabase(dir, "C/XLC_LOCALE", false);
 }
 
+// ALSA's configuration with a FIFO or a device where ALSA would read: through the home, the list
+// of files ALSA_CONFIG_PATH names, or the directory ALSA_CONFIG_DIR names.
+Setting AlsaHomeFifo(const fs::path& dir, const std::string&) {
+  fs::create_directories(dir / "home");
+  Fifo(dir / "home" / ".asoundrc");
+  return {{"HOME=" + (dir / "home").string()}, {}, {}};
+}
+// ALSA splits the list at spaces too, and the test's directory has one: the files are in the
+// home, which ALSA puts in place of "~" after the split.
+Setting AlsaConfigPathFifo(const fs::path& dir, const std::string&) {
+  fs::create_directories(dir / "home");
+  std::ofstream(dir / "home" / "first.conf").close();
+  Fifo(dir / "home" / "second.conf");
+  return {
+      {"HOME=" + (dir / "home").string(), "ALSA_CONFIG_PATH=~/first.conf:~/second.conf"}, {}, {}};
+}
+Setting AlsaConfigDirDevZero(const fs::path& dir, const std::string&) {
+  fs::create_directories(dir / "alsa" / "pcm");
+  fs::create_symlink("/dev/zero", dir / "alsa" / "pcm" / "default.conf");
+  return {{"ALSA_CONFIG_DIR=" + (dir / "alsa").string()}, {}, {}};
+}
+
 Setting SilentServer(const fs::path&, const std::string&) {
   auto server = std::make_shared<FakeDisplay>("");
   return {{"DISPLAY=" + server->Display()}, {}, server, false};
@@ -252,6 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"LocaleAliasFifo", LocaleAliasFifo, true, "locale.alias\" is a FIFO"},
         Hostile{"LocaleDirFifo", LocaleDirFifo, true, "locale.dir\" is a FIFO"},
         Hostile{"LocaleTableDevZero", LocaleTableZero, true, "XLC_LOCALE\" is a device"},
+        Hostile{"AlsaHomeConfigFifo", AlsaHomeFifo, true,
+                ".asoundrc\" is a FIFO; the sound goes without ALSA"},
+        Hostile{"AlsaConfigPathFifo", AlsaConfigPathFifo, true,
+                "second.conf\" is a FIFO; the sound goes without ALSA"},
+        Hostile{"AlsaConfigDirDevZero", AlsaConfigDirDevZero, true,
+                "default.conf\" is a device; the sound goes without ALSA"},
         Hostile{"ServerThatNeverAnswers", SilentServer, false,
                 "fakewipe: the program did not start: still connecting to the X display"},
         Hostile{"ServerThatAnswersGarbage", GarbageServer, false, "fakewipe: "},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -62,7 +63,31 @@ struct Hostile {
   // Part of the message the program ends with.
   const char* message;
   bool longPath = false;  // the program runs from a copy under a path longer than PATH_MAX
+  // Set: the program starts with no descriptor left to open, and the line that holds the
+  // message goes on to say this.
+  const char* because = nullptr;
 };
+
+// The library that takes every descriptor left, named alone for LD_PRELOAD (which ld.so splits at
+// spaces) and found through LD_LIBRARY_PATH.
+std::vector<std::string> NoDescriptorsLeft() {
+  const fs::path library = FW_NO_DESCRIPTORS_LIBRARY;
+  return {"LD_PRELOAD=" + library.filename().string(),
+          "LD_LIBRARY_PATH=" + library.parent_path().string()};
+}
+
+// Whether a line of `err` written by the program holds `message`, and after it `because`.
+bool SaysIt(const std::string& err, const std::string& message, const char* because) {
+  for (size_t at = 0; at < err.size();) {
+    const size_t end = std::min(err.find('\n', at), err.size());
+    const std::string line = err.substr(at, end - at);
+    at = end + 1;
+    const size_t found = line.find(message);
+    if (line.rfind("fakewipe: ", 0) != 0 || found == std::string::npos) continue;
+    if (!because || line.find(because, found) != std::string::npos) return true;
+  }
+  return false;
+}
 
 class StartUpFailure : public ::testing::TestWithParam<Hostile> {};
 
@@ -75,6 +100,7 @@ TEST_P(StartUpFailure, EndsWithItsMessageAndStatusOne) {
   std::unique_ptr<LongTree> tree;
   ShowOptions options;
   options.wrapper = hostile.wrapper;
+  if (hostile.because) options.env = NoDescriptorsLeft();
   if (hostile.longPath) {
     tree = std::make_unique<LongTree>(dir.path());
     options.wrapper = {
@@ -86,7 +112,7 @@ TEST_P(StartUpFailure, EndsWithItsMessageAndStatusOne) {
   const ExitStatus status = show.End(20s);
   const std::string err = show.Stderr();
   EXPECT_TRUE(status.exited && status.code == 1) << status.Describe() << "; stderr: " << err;
-  EXPECT_NE(err.find(std::string("fakewipe: ") + hostile.message), std::string::npos) << err;
+  EXPECT_TRUE(SaysIt(err, hostile.message, hostile.because)) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,8 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"unshare", geteuid() == 0 ? "-m" : "-rm", "sh", "-c",
                  "mount -t tmpfs none /proc && exec \"$0\""},
                 "Cannot find the program's own location"},
-        Hostile{
-            "InstallPathLongerThanPathMax", {}, "Cannot find the program's own location", true}),
+        Hostile{"InstallPathLongerThanPathMax", {}, "Cannot find the program's own location", true},
+        // The X connection finds no descriptor: not the server's refusal, nor no display. (The
+        // fonts, read at the same time, fail too and want a box; no box can be shown then.)
+        // A small limit keeps the library's filling of the table short.
+        Hostile{"NoDescriptorForTheDisplay",
+                {"sh", "-c", "ulimit -n 64 && exec \"$0\""},
+                "cannot connect to the X display",
+                false,
+                "too many open files"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/linux/files/Descriptor.h"
+
 namespace fw {
 
 namespace {
@@ -38,20 +40,6 @@ struct RulesetAttributes {
 struct [[gnu::packed]] PathBeneath {
   std::uint64_t allowed;
   std::int32_t parent;
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 }  // namespace

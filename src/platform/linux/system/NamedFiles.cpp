@@ -1,7 +1,6 @@
 #include "platform/linux/system/NamedFiles.h"
 
-#include <sys/stat.h>
-
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/linux/files/ReadableFile.h"
 
 namespace fw {
 namespace {
@@ -30,19 +31,11 @@ std::optional<std::string> Variable(const char* name) {
 // Why `path` is not safe to read, or nothing when it is: a regular file of a sane size, or no file
 // at all (the library does without it). Nothing is opened to find out.
 std::optional<std::string> Unsafe(const fs::path& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
-  if (S_ISREG(status.st_mode)) {
-    if (static_cast<std::uintmax_t>(status.st_size) <= kSaneBytes) return std::nullopt;
-    return "\"" + path.string() + "\" is " + std::to_string(status.st_size) + " bytes long";
-  }
-  const char* what = S_ISFIFO(status.st_mode)   ? "a FIFO"
-                     : S_ISCHR(status.st_mode)  ? "a device"
-                     : S_ISBLK(status.st_mode)  ? "a device"
-                     : S_ISDIR(status.st_mode)  ? "a directory"
-                     : S_ISSOCK(status.st_mode) ? "a socket"
-                                                : "not a regular file";
-  return "\"" + path.string() + "\" is " + what;
+  const std::optional<FileFault> fault = CheckFile(path, kSaneBytes);
+  if (!fault || fault->kind == FileFault::Kind::kMissing) return std::nullopt;
+  if (fault->kind == FileFault::Kind::kTooLarge)
+    return "\"" + path.string() + "\" is " + std::to_string(fault->size) + " bytes long";
+  return "\"" + path.string() + "\" is " + Describe(fault->kind);
 }
 
 // The first unsafe entry of a directory and of its subdirectories, one level down.
@@ -132,11 +125,66 @@ std::optional<std::string> CheckPulseConfiguration() {
   return std::nullopt;
 }
 
+// A file, or a directory of files, as ALSA's configuration hooks load either.
+std::optional<std::string> UnsafeFileOrDirectory(const fs::path& path, int& budget) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) return UnsafeEntry(path, 0, budget);
+  return Unsafe(path);
+}
+
+// ALSA reads its configuration when a device is first opened: the files ALSA_CONFIG_PATH lists
+// (at ':' or ' ', "~/" for the home), else alsa.conf in ALSA_CONFIG_DIR or the system's
+// directory, whose hooks load ~/.asoundrc and asoundrc in the configuration directory. Where
+// ALSA_CONFIG_DIR names the directory, the device definitions it holds are read from there too.
+std::optional<std::string> CheckAlsaConfiguration() {
+  const std::optional<std::string> home = Variable("HOME");
+  std::vector<fs::path> files;
+  const std::optional<std::string> listed = Variable("ALSA_CONFIG_PATH");
+  if (listed && !listed->empty()) {
+    std::string_view rest = *listed;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find_first_of(": "), rest.size());
+      const std::string file(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+      if (file.rfind("~/", 0) == 0) {
+        if (home) files.push_back(fs::path(*home) / file.substr(2));
+      } else if (!file.empty()) {
+        files.emplace_back(file);
+      }
+    }
+  } else {
+    const std::optional<std::string> named = Variable("ALSA_CONFIG_DIR");
+    if (named && !named->empty() && (*named)[0] == '/' && named->size() < PATH_MAX) {
+      const fs::path dir(*named);
+      files.push_back(dir / "alsa.conf");
+      files.push_back(dir / "cards");
+      files.push_back(dir / "pcm");
+    }
+  }
+  if (home) files.push_back(fs::path(*home) / ".asoundrc");
+  // Set but empty, it is passed over for the default.
+  const std::optional<std::string> config = Variable("XDG_CONFIG_HOME");
+  if (config && !config->empty())
+    files.push_back(fs::path(*config) / "alsa" / "asoundrc");
+  else if (home)
+    files.push_back(fs::path(*home) / ".config" / "alsa" / "asoundrc");
+  int budget = kMostEntries;
+  for (const fs::path& file : files) {
+    const std::optional<std::string> why = UnsafeFileOrDirectory(file, budget);
+    if (!why) continue;
+    // An empty configuration: ALSA then knows no device, and says so only to its error handler.
+    setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
+    return "ALSA's configuration " + *why + "; the sound goes without ALSA";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> LeaveOutUnsafeNamedFiles() {
   std::vector<std::string> messages;
-  for (auto check : {CheckAuthority, CheckLocaleDatabase, CheckPulseConfiguration})
+  for (auto check :
+       {CheckAuthority, CheckLocaleDatabase, CheckPulseConfiguration, CheckAlsaConfiguration})
     if (std::optional<std::string> message = check()) messages.push_back(std::move(*message));
   return messages;
 }

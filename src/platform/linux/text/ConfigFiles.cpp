@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <expat.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/files/ReadableFile.h"
+
 namespace fw {
 namespace {
 
 // Debian's largest configuration file is some 30 KiB.
-constexpr off_t kMaxConfigSize = 1 << 20;
+constexpr std::uintmax_t kMaxConfigSize = 1 << 20;
 // fontconfig follows includes without a limit; a loop of them ends here.
 constexpr int kMaxDepth = 16;
 
@@ -28,52 +28,22 @@ std::runtime_error Failure(const std::string& path, const std::string& why) {
   return std::runtime_error("Cannot read the font configuration " + path + ": " + why);
 }
 
-std::string Kind(mode_t mode) {
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a file";
-  return "it is not a regular file";
-}
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
+// The bytes of a configuration file, read without blocking and within the size limit.
+std::string ReadConfig(const std::string& path) {
+  FileBytes read = ReadChecked(path, kMaxConfigSize);
+  if (!read.fault) return std::move(read.bytes);
+  using Kind = FileFault::Kind;
+  switch (read.fault->kind) {
+    case Kind::kMissing:
+    case Kind::kError:
+      throw Failure(path, std::strerror(read.fault->error));
+    case Kind::kTooLarge:
+      throw Failure(path, "it is larger than 1 MiB");
+    case Kind::kOther:
+      throw Failure(path, "it is not a regular file");
+    default:
+      throw Failure(path, std::string("it is ") + Describe(read.fault->kind) + ", not a file");
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The file's bytes, read without blocking and within the size limit.
-std::string ReadChecked(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) throw Failure(path, std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw Failure(path, Kind(info.st_mode));
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.Get() < 0) throw Failure(path, std::strerror(errno));
-  // Checked again on what was opened: the name may have been swapped in between.
-  if (fstat(file.Get(), &info) != 0) throw Failure(path, std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw Failure(path, Kind(info.st_mode));
-  if (info.st_size > kMaxConfigSize) throw Failure(path, "it is larger than 1 MiB");
-  // Room for one byte more than it holds, to see it grow; never more than the limit.
-  std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
-  size_t have = 0;
-  for (;;) {
-    const ssize_t n = read(file.Get(), bytes.data() + have, bytes.size() - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Failure(path, std::strerror(errno));
-    if (n == 0) break;
-    have += static_cast<size_t>(n);
-    if (have > static_cast<size_t>(kMaxConfigSize)) throw Failure(path, "it is larger than 1 MiB");
-    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
-  }
-  bytes.resize(have);
-  return bytes;
 }
 
 class Walk {
@@ -129,7 +99,7 @@ class Walk {
   // between our check and its read. An <include> splits the file there, the way fontconfig
   // takes the rules before it, then the included ones, then the rest.
   void Load(const std::string& file, int depth) {
-    const std::string bytes = ReadChecked(file);
+    const std::string bytes = ReadConfig(file);
     // Most files hold only rules for matching: nothing to follow or keep.
     if (bytes.find("<include") == std::string::npos &&
         bytes.find("<selectfont") == std::string::npos) {

@@ -147,6 +147,7 @@ SystemFonts::SystemFonts() {
                              (named ? " (named by FONTCONFIG_FILE)" : ""));
   }
   selection_ = LoadConfigFiles(*config_);
+  caches_ = std::make_unique<FontCaches>(*config_);
   dirs_ = Strings(FcConfigGetFontDirs(config_.get()));
   Index();
 }
@@ -163,7 +164,7 @@ void SystemFonts::Index() {
   for (; !pending.empty(); pending.pop_front()) {
     Directory dir{pending.front(), false, {}};
     if (!seen.insert(dir.path).second || !selection_.AcceptsFile(dir.path)) continue;
-    if (FcCache* cache = FcDirCacheLoad(Text(dir.path), config_.get(), nullptr)) {
+    if (FcCache* cache = LoadCache(dir.path)) {
       dir.cached = true;
       if (FcFontSet* cached = FcCacheCopySet(cache)) {
         // Most names recur (a family's every style, its names in other languages): each is
@@ -200,6 +201,11 @@ void SystemFonts::Index() {
   }
 }
 
+FcCache* SystemFonts::LoadCache(const std::string& dir) const {
+  if (!caches_->MayLoad(dir)) return nullptr;
+  return FcDirCacheLoad(Text(dir), &caches_->Loader(), nullptr);
+}
+
 SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& families,
                                          bool scanUncached) const {
   SetPtr found(FcFontSetCreate());
@@ -223,7 +229,7 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
   for (const Directory& dir : directories_) {
     if (dir.cached) {
       if (!holds(dir)) continue;
-      if (FcCache* cache = FcDirCacheLoad(Text(dir.path), config_.get(), nullptr)) {
+      if (FcCache* cache = LoadCache(dir.path)) {
         if (FcFontSet* cached = FcCacheCopySet(cache)) {
           for (int i = 0; i < cached->nfont; ++i) keep(*cached->fonts[i]);
           FcFontSetDestroy(cached);

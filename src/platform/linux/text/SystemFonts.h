@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/text/FontCaches.h"
 #include "platform/linux/text/FontSelection.h"
 
 namespace fw {
@@ -61,11 +62,14 @@ class SystemFonts {
   };
 
   void Index();
+  // The directory's cache, where it has a valid one that is safe to open; null otherwise.
+  FcCache* LoadCache(const std::string& dir) const;
   // The fonts of `families` (all, when empty), in fontconfig's order of directories.
   SetPtr Collect(const std::vector<std::string>& families, bool scanUncached) const;
   PatternPtr Best(FcFontSet& fonts, FcPattern& request) const;
 
   std::unique_ptr<FcConfig, ConfigCloser> config_;
+  std::unique_ptr<FontCaches> caches_;  // of config_
   FontSelection selection_;
   std::vector<std::string> dirs_;  // as configured
   struct Directory {

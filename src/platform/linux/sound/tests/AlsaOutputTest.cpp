@@ -92,5 +92,17 @@ TEST_F(AlsaDevice, GoingAwayDoesNotWaitForADeviceThatBlocks) {
   EXPECT_EQ(gone.wait_for(20s), std::future_status::ready) << "going away waited for ALSA";
 }
 
+// Where ALSA's configuration is not safe to read, the program hands ALSA an empty one instead:
+// on it ALSA knows no device, and opening the default one fails at once.
+TEST_F(AlsaDevice, OnTheEmptyConfigurationNoDeviceOpens) {
+  ASSERT_TRUE(api_);
+  Configure(dir_ / "played.raw");
+  const ScopedEnv empty("ALSA_CONFIG_PATH", "/dev/null");
+  auto opened = std::async(std::launch::async, [&] { return AlsaOutput::Open(*api_, "default"); });
+  ASSERT_EQ(opened.wait_for(20s), std::future_status::ready) << "ALSA blocked";
+  EXPECT_FALSE(opened.get());
+  EXPECT_FALSE(fs::exists(dir_ / "played.raw"));
+}
+
 }  // namespace
 }  // namespace fw::test
