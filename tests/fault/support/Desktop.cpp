@@ -71,6 +71,7 @@ Desktop::Desktop(Manager manager, std::vector<std::string> serverOptions) : dir_
     if (std::chrono::steady_clock::now() > end) throw std::runtime_error("openbox did not start");
     std::this_thread::sleep_for(10ms);
   }
+  if (!windows.ManagesAWindow(20)) throw std::runtime_error("openbox took over no window");
 }
 
 Desktop::~Desktop() {

@@ -43,6 +43,10 @@ class XWindows {
   std::vector<unsigned long> Pixels(unsigned long window, const Box& area) const;
   // Whether a window manager runs and is ready to manage windows.
   bool HasWindowManager() const;
+  // Whether the window manager has taken over a throwaway window of ours within `seconds`: it
+  // names itself, and even publishes its work area, before a window mapped then is sure to be
+  // managed. The window is mapped again every 2 s, since the first map may be lost itself.
+  bool ManagesAWindow(int seconds);
 
   // A plain window of the test's own, mapped and given the focus through the window manager, as
   // when the user works in another program.
