@@ -45,8 +45,11 @@ for what in "opens for writing" "starts a process" "a process it started"; do
     fail "the audit misses that the misbehaver $what: $findings"; fi
 done
 [ -f "$E2E_TMP/written/written.txt" ] || fail "the misbehaver wrote nothing"
+traced=$(cat "$E2E_TMP"/strace.* 2>/dev/null | grep -c . || true)
 if unix_writes | grep -q 'written/written\.txt'; then pass "strace sees the file it writes"; else
-  fail "strace misses the file the misbehaver writes"; fi
+  fail "strace misses the file the misbehaver writes ($traced calls traced; the server's trace:" \
+    "$(tail -n 3 "$E2E_TMP/strace-server.log" | tr '\n' ' '))"
+fi
 registry_state "$E2E_TMP/registry-1"
 if registry_changes "$E2E_TMP/registry-0" "$E2E_TMP/registry-1" | grep -q 'fakewipe-misbehaver'
 then pass "the registry shows the value it writes"; else
