@@ -96,11 +96,13 @@ strace_server() {
   grep -q attached "$E2E_TMP/strace-server.log" ||
     die "strace cannot trace the wineserver: $(cat "$E2E_TMP/strace-server.log")"
 }
-# unix_writes: what the traced processes changed or opened for writing, one line each: opens
-# that write, create or truncate, and every rename, removal, new folder or link, change of size,
-# mode or times that succeeded; not the kernel's /proc and /dev, where a thread names itself, nor
-# the wineserver's saves of the registry (registry_changes says whether anything in it changed;
-# server_saves lists them).
+# unix_writes: what the traced processes changed or opened for writing, one line each, into
+# $E2E_TMP/writes: opens that write, create or truncate, and every rename, removal, new folder or
+# link, change of size, mode or times that succeeded; not the kernel's /proc and /dev, where a
+# thread names itself, nor the wineserver's saves of the registry (registry_changes says whether
+# anything in it changed; server_saves lists them). Called in the script's own shell, not in a
+# pipe or $(...): a subshell cannot wait for the server's strace, and would read its trace before
+# strace has written it out.
 unix_writes() {
   if [ -n "${E2E_SERVER_TRACE:-}" ]; then
     kill -INT "$E2E_SERVER_TRACE" 2>/dev/null
@@ -110,7 +112,7 @@ unix_writes() {
   cat "$E2E_TMP"/strace.* 2>/dev/null |
     grep -E '^(open|openat|creat)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC)|^(creat|rename|renameat2?|unlink|unlinkat|mkdir|mkdirat|rmdir|truncate|ftruncate|link|linkat|symlink|symlinkat|chmod|fchmodat|utimensat)\(' |
     grep -v ' = -1 ' | grep -Ev '"/(proc|dev)/' >"$E2E_TMP/unix-writes" || true
-  grep -Ev "$SERVER_SAVES" "$E2E_TMP/unix-writes" || true
+  grep -Ev "$SERVER_SAVES" "$E2E_TMP/unix-writes" >"$E2E_TMP/writes" || true
   rm -f "$E2E_TMP"/strace.*
 }
 server_saves() { grep -E "$SERVER_SAVES" "$E2E_TMP/unix-writes" || true; }

@@ -45,9 +45,9 @@ for what in "opens for writing" "starts a process" "a process it started"; do
     fail "the audit misses that the misbehaver $what: $findings"; fi
 done
 [ -f "$E2E_TMP/written/written.txt" ] || fail "the misbehaver wrote nothing"
-traced=$(cat "$E2E_TMP"/strace.* 2>/dev/null | grep -c . || true)
-if unix_writes | grep -q 'written/written\.txt'; then pass "strace sees the file it writes"; else
-  fail "strace misses the file the misbehaver writes ($traced calls traced; the server's trace:" \
+unix_writes
+if grep -q 'written/written\.txt' "$E2E_TMP/writes"; then pass "strace sees the file it writes"; else
+  fail "strace misses the file the misbehaver writes (the server's trace:" \
     "$(tail -n 3 "$E2E_TMP/strace-server.log" | tr '\n' ' '))"
 fi
 registry_state "$E2E_TMP/registry-1"
@@ -77,7 +77,8 @@ if [ -z "$findings" ]; then
 else
   fail "it writes or starts something:"$'\n'"$findings"
 fi
-check "what its Unix process wrote" "$(unix_writes)" ""
+unix_writes
+check "what its Unix process wrote" "$(cat "$E2E_TMP/writes")" ""
 registry_state "$E2E_TMP/registry-2"
 check "what changed in the registry" "$(registry_changes "$E2E_TMP/registry-1" "$E2E_TMP/registry-2")" ""
 log "the wineserver's saves of the registry meanwhile: $(server_saves | wc -l)"
