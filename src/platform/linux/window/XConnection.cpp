@@ -264,19 +264,25 @@ void XConnection::Wait(std::optional<std::chrono::nanoseconds> timeout) {
 }
 
 bool XConnection::WindowManagerSupports(Atom atom) const {
-  Atom type = 0;
+  const std::vector<long> atoms = Property32(root_, atoms_.netSupported, XA_ATOM, 1024);
+  return std::find(atoms.begin(), atoms.end(), static_cast<long>(atom)) != atoms.end();
+}
+
+std::vector<long> XConnection::Property32(Window window, Atom property, Atom type,
+                                          long most) const {
+  Atom actual = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool supported = false;
-  if (XGetWindowProperty(Display(), root_, atoms_.netSupported, 0, 1024, False, XA_ATOM, &type,
-                         &format, &count, &after, &data) == Success &&
+  std::vector<long> values;
+  if (XGetWindowProperty(Display(), window, property, 0, most, False, type, &actual, &format,
+                         &count, &after, &data) == Success &&
       data && format == 32) {
-    const Atom* atoms = reinterpret_cast<const Atom*>(data);
-    supported = std::find(atoms, atoms + count, atom) != atoms + count;
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + count);
   }
   if (data) XFree(data);
-  return supported;
+  return values;
 }
 
 XWindow* XConnection::Find(Window window) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/linux/window/PixelFormat.h"
 #include "platform/linux/window/XErrors.h"
@@ -82,6 +83,10 @@ class XConnection {
 
   // Whether the window manager running now says it supports the hint `atom` (_NET_SUPPORTED).
   bool WindowManagerSupports(Atom atom) const;
+
+  // The values of a window's 32-bit property of that type, at most `most` of them (Xlib hands
+  // format 32 back as longs); empty when it is absent, of another type or of another format.
+  std::vector<long> Property32(Window window, Atom property, Atom type, long most) const;
 
   // Waits until the display has an event to read, or the timeout passes (none: for ever). Events
   // Xlib has already read count as ready. Throws a protocol error that came in before it.

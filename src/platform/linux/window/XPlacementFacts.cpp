@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <vector>
+
 #include "platform/linux/window/XConnection.h"
 
 namespace fw {
@@ -19,19 +21,10 @@ TPoint XPlacementFacts::ClientOnRoot() const {
 }
 
 std::optional<TPoint> XPlacementFacts::DeclaredSides() const {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<TPoint> sides;
-  if (XGetWindowProperty(x_.Display(), window_, x_.Atoms().netFrameExtents, 0, 4, False,
-                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count == 4) {
-    const long* values = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-    sides = TPoint{static_cast<int>(values[0]), static_cast<int>(values[2])};
-  }
-  if (data) XFree(data);
-  return sides;
+  const std::vector<long> extents = x_.Property32(window_, x_.Atoms().netFrameExtents, XA_CARDINAL,
+                                                  4);  // left, right, top, bottom
+  if (extents.size() != 4) return std::nullopt;
+  return TPoint{static_cast<int>(extents[0]), static_cast<int>(extents[2])};
 }
 
 std::optional<TPoint> XPlacementFacts::FrameWindowOnRoot() const {

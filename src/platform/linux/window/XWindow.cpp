@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/linux/window/XConnection.h"
 #include "toolkit/Keys.h"
@@ -237,17 +238,9 @@ bool XWindow::Unmapped() const {
 }
 
 std::optional<long> XWindow::WindowManagerState() const {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<long> state;
-  if (XGetWindowProperty(x_.Display(), window_, x_.Atoms().wmState, 0, 2, False, x_.Atoms().wmState,
-                         &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count >= 1)
-    state = reinterpret_cast<const long*>(data)[0];
-  if (data) XFree(data);
-  return state;
+  const std::vector<long> state = x_.Property32(window_, x_.Atoms().wmState, x_.Atoms().wmState, 2);
+  if (state.empty()) return std::nullopt;
+  return state[0];
 }
 
 void XWindow::UnmappedByOther() {
