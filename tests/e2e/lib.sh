@@ -715,12 +715,23 @@ stop_recording() {
 # sounding LONG GAPS: a run of sound's length less the silence inside it.
 sounding() { awk -v l="$1" -v g="$2" 'BEGIN { printf "%.3f", l - g }'; }
 
+# check_cue_sound N LONG PEAK GAPS FILE: cue N, a run of the recording LONG s long with GAPS s of
+# silence inside and peak PEAK, is the sound file FILE: as loud, and sounding as long (in samples,
+# so unscaled; silence inside a run, where the player fell behind on a busy machine, is said and
+# not counted).
+check_cue_sound() {
+  local own_long own_peak own_gaps name
+  name=$(basename "$5")
+  read -r _ _ _ _ own_long own_peak own_gaps <<<"$("$FW_ONSETS" "$5" | tr '\n' ' ')"
+  near "cue $1 sound (s, $name)" "$(sounding "$2" "$4")" "$(sounding "$own_long" "$own_gaps")" 0.1
+  [ "$4" == "$own_gaps" ] || log "cue $1 has $4 s of silence inside, its file $own_gaps s"
+  near "cue $1 peak ($name)" "$3" "$own_peak" 0.03
+}
+
 # check_cues SOUNDS_DIR: three sounds in the recording, each at its moment (counted from the
-# show's start) and each its own file, told by its peak and how long it sounds (in samples, so
-# unscaled; silence inside a run, where the player fell behind on a busy machine, is said and not
-# counted).
+# show's start) and each its own file (check_cue_sound).
 check_cues() {
-  local sound cues i onset long peak gaps own_long own_peak own_gaps files=(floor3 expmedium2 50x50)
+  local sound cues i onset long peak gaps files=(floor3 expmedium2 50x50)
   local expected=(23 30 33)
   sound=$("$FW_ONSETS" "$E2E_TMP/mix.raw")
   mapfile -t cues < <(awk -v o="$(awk -v r="$REC_T0" -v s="$FW_T0" 'BEGIN { print r - s }')" \
@@ -728,12 +739,8 @@ check_cues() {
   check "sounds in the recording" "${#cues[@]}" 3
   for i in 0 1 2; do
     read -r onset long peak gaps <<<"${cues[i]:-none none none none}"
-    read -r _ _ _ _ own_long own_peak own_gaps <<<"$("$FW_ONSETS" "$1/${files[i]}.wav" | tr '\n' ' ')"
     near "cue $((i + 1)) at (s)" "$onset" "${expected[i]}" 0.5
-    near "cue $((i + 1)) sound (s, ${files[i]}.wav)" "$(sounding "$long" "$gaps")" \
-      "$(sounding "$own_long" "$own_gaps")" 0.1
-    [ "$gaps" == "$own_gaps" ] || log "cue $((i + 1)) has $gaps s of silence inside, its file $own_gaps s"
-    near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
+    check_cue_sound $((i + 1)) "$long" "$peak" "$gaps" "$1/${files[i]}.wav"
   done
   log "recording: $(tr '\n' ' ' <<<"$sound")"
 }

@@ -33,14 +33,11 @@ mapfile -t runs < <(awk -v r="$REC_T0" '$1 == "onset" { printf "%.6f %s %s %s\n"
 check "sounds in the recording" "${#runs[@]}" 3
 for i in 0 1 2; do
   read -r onset long peak gaps <<<"${runs[i]:-0 0 0 0}"
-  read -r _ _ _ _ own_long own_peak own_gaps <<<"$("$FW_ONSETS" "$(wine_sounds)/${files[i]}.wav" | tr '\n' ' ')"
   played=$(awk -v i="$i" '$1 == "play" && $2 == i { print $3 }' "$E2E_TMP/events")
   # The recording's start is known to a few tens of ms, so a lag may even look negative.
   near "cue $((i + 1)) onset after play (s)" "$(awk -v o="$onset" -v p="$played" \
     'BEGIN { printf "%.3f", o - p }')" 0.1 0.2
-  near "cue $((i + 1)) sound (s, ${files[i]}.wav)" "$(sounding "$long" "$gaps")" \
-    "$(sounding "$own_long" "$own_gaps")" 0.1
-  near "cue $((i + 1)) peak (${files[i]}.wav)" "$peak" "$own_peak" 0.03
+  check_cue_sound $((i + 1)) "$long" "$peak" "$gaps" "$(wine_sounds)/${files[i]}.wav"
 done
 log "recording: $(tr '\n' ' ' <<<"$sound")"
 check "the device's opens" "$(grep -c '^open ' "$E2E_TMP/events")" 2
