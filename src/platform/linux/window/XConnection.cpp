@@ -141,11 +141,10 @@ XAtoms Intern(::Display* display) {
                          "_NET_WM_PID",        "_NET_WM_USER_TIME",  "_NET_ACTIVE_WINDOW",
                          "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "_NET_SUPPORTED",
                          "WM_STATE",           "COMPOUND_TEXT",      "WM_LOCALE_NAME"};
-  // The last two only fill Xlib's cache: it asks for them whenever a title is set.
   Atom atoms[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, atoms);
-  return {atoms[0], atoms[1], atoms[2], atoms[3],  atoms[4],  atoms[5], atoms[6],
-          atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
+  return {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
+          atoms[8], atoms[9], atoms[10], atoms[11], atoms[12], atoms[13], atoms[14]};
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ class XWindow;
 // The atoms our windows use, interned in one request.
 struct XAtoms {
   Atom wmProtocols, wmDeleteWindow, motifWmHints, netWmName, utf8String, netWmIcon, netWmPid,
-      netWmUserTime, netActiveWindow, netFrameExtents, timestamp, netSupported, wmState;
+      netWmUserTime, netActiveWindow, netFrameExtents, timestamp, netSupported, wmState,
+      compoundText, wmLocaleName;
 };
 
 // The display opened, but its screen offers no true colour to draw our windows in; a message

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/linux/window/TitleProperties.h"
 #include "platform/linux/window/XConnection.h"
 #include "toolkit/Keys.h"
 
@@ -140,12 +141,7 @@ void XWindow::SetUserTime(unsigned long time) {
 }
 
 void XWindow::SetCaption(const std::string& caption) {
-  // WM_NAME as compound text, which reads right whatever the locale, and _NET_WM_NAME in UTF-8.
-  Xutf8SetWMProperties(x_.Display(), window_, caption.c_str(), nullptr, nullptr, 0, nullptr,
-                       nullptr, nullptr);
-  XChangeProperty(x_.Display(), window_, x_.Atoms().netWmName, x_.Atoms().utf8String, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
-                  static_cast<int>(caption.size()));
+  SetTitleProperties(x_.Display(), window_, x_.Atoms(), caption);
 }
 
 void XWindow::SetPosition(int left, int top) {
