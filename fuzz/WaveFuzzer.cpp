@@ -1,6 +1,7 @@
 // libFuzzer target: a sound file opened the way the program opens its cues, through
-// DesktopMediaSystem::Open on a real file, with no output to play on. Every input must open, or
-// fail with an EMCIDeviceError; anything else escapes and is reported as a crash.
+// DesktopMediaSystem::Open on a real file, with no output to play on, then read as its first cue
+// reads it. Every input must open and read, or fail with an EMCIDeviceError; anything else
+// escapes and is reported as a crash.
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "sound/DesktopMediaSystem.h"
+#include "sound/WaveFile.h"
 #include "toolkit/EMCIDeviceError.h"
 
 namespace {
@@ -44,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static InputFile file;
   static fw::DesktopMediaSystem media([] { return nullptr; }, std::chrono::milliseconds(0));
   try {
-    media.Open(file.Write(data, size));
+    const std::string& path = file.Write(data, size);
+    media.Open(path);
+    fw::ReadWave(path);
   } catch (const fw::EMCIDeviceError&) {
   }
   return 0;

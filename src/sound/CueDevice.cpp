@@ -2,12 +2,11 @@
 
 namespace fw {
 
-CueDevice::CueDevice(Playback& playback, DecodedWave wave)
-    : playback_(playback),
-      samples_(std::make_shared<const std::vector<std::int16_t>>(std::move(wave.samples))) {}
+CueDevice::CueDevice(Playback& playback, Mixer::Samples sound)
+    : playback_(playback), sound_(std::move(sound)) {}
 
 CueDevice::~CueDevice() { playback_.Stop(this); }
 
-void CueDevice::Play() { playback_.Start(this, samples_); }
+void CueDevice::Play() { playback_.Start(this, sound_); }
 
 }  // namespace fw

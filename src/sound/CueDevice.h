@@ -1,15 +1,14 @@
 #pragma once
 
-#include "sound/DecodedWave.h"
 #include "sound/Playback.h"
 #include "toolkit/MediaSystem.h"
 
 namespace fw {
 
-// One opened sound file. Played again while it sounds, it starts over; destroyed, it stops.
+// One opened sound. Played again while it sounds, it starts over; destroyed, it stops.
 class CueDevice final : public MediaDevice {
  public:
-  CueDevice(Playback& playback, DecodedWave wave);
+  CueDevice(Playback& playback, Mixer::Samples sound);
   ~CueDevice() override;
   CueDevice(const CueDevice&) = delete;
   CueDevice& operator=(const CueDevice&) = delete;
@@ -18,7 +17,7 @@ class CueDevice final : public MediaDevice {
 
  private:
   Playback& playback_;
-  const Mixer::Samples samples_;
+  const Mixer::Samples sound_;
 };
 
 }  // namespace fw

@@ -20,7 +20,14 @@ bool IsOutputFormat(const PcmFormat& format) {
          std::endian::native == std::endian::little;
 }
 
-DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data) {
+std::uint64_t ConvertedFrames(const PcmFormat& format, std::uint64_t frames) {
+  // In 64 bits: frames times a rate passes 2^32 within three seconds, and size_t may be 32 bits.
+  const auto rate = static_cast<std::uint64_t>(format.rate);
+  return (frames * kOutputRate + rate - 1) / rate;
+}
+
+void ConvertInto(const PcmFormat& format, std::span<const std::uint8_t> data,
+                 std::vector<std::int16_t>& samples) {
   const std::size_t frameBytes = format.FrameBytes();
   const std::size_t frames = data.size() / frameBytes;
   const int sampleBytes = format.bits / 8;
@@ -29,12 +36,11 @@ DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data)
     return Sample(data.data() + i * frameBytes + (format.channels == 2 ? c * sampleBytes : 0),
                   format.bits);
   };
-  DecodedWave wave;
-  if (frames == 0) return wave;
-  // In 64 bits: frames times a rate passes 2^32 within three seconds, and size_t may be 32 bits.
+  samples.clear();
+  if (frames == 0) return;
   const auto rate = static_cast<std::uint64_t>(format.rate);
-  const std::uint64_t out = (std::uint64_t{frames} * kOutputRate + rate - 1) / rate;
-  wave.samples.resize(static_cast<std::size_t>(out) * kOutputChannels);
+  const std::uint64_t out = ConvertedFrames(format, frames);
+  samples.resize(static_cast<std::size_t>(out) * kOutputChannels);
   for (std::uint64_t j = 0; j < out; ++j) {
     // Output frame j sits at source position j * rate / kOutputRate.
     const std::uint64_t position = j * rate;
@@ -43,10 +49,15 @@ DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data)
     for (int c = 0; c < kOutputChannels; ++c) {
       const std::int64_t a = source(i, c);
       const std::int64_t b = i + 1 < frames ? source(i + 1, c) : a;
-      wave.samples[j * kOutputChannels + c] =
+      samples[j * kOutputChannels + c] =
           static_cast<std::int16_t>(a + (b - a) * fraction / kOutputRate);
     }
   }
+}
+
+DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data) {
+  DecodedWave wave;
+  ConvertInto(format, data, wave.samples);
   return wave;
 }
 

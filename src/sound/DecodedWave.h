@@ -31,8 +31,14 @@ struct DecodedWave {
   std::size_t Frames() const { return samples.size() / kOutputChannels; }
 };
 
+// How many of the output's frames `frames` of `format` become.
+std::uint64_t ConvertedFrames(const PcmFormat& format, std::uint64_t frames);
+
 // Converts whole frames of `format` to the output's format: the top 16 bits of each sample, mono
-// on both channels, other rates resampled linearly. A partial frame at the end is dropped.
+// on both channels, other rates resampled linearly. A partial frame at the end is dropped. Into
+// `samples`, replacing what they held: in the room they have, where it is enough.
+void ConvertInto(const PcmFormat& format, std::span<const std::uint8_t> data,
+                 std::vector<std::int16_t>& samples);
 DecodedWave Convert(const PcmFormat& format, std::span<const std::uint8_t> data);
 
 }  // namespace fw

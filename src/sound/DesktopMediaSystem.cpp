@@ -9,7 +9,10 @@ DesktopMediaSystem::DesktopMediaSystem(SoundOutputOpener open, std::chrono::mill
     : playback_(std::move(open), linger) {}
 
 std::unique_ptr<MediaDevice> DesktopMediaSystem::Open(const std::string& path) {
-  return std::make_unique<CueDevice>(playback_, ReadWave(path));
+  // Checked now; its sound is read when it first plays.
+  auto file = std::make_shared<WaveFile>(path);
+  return std::make_unique<CueDevice>(
+      playback_, std::make_shared<CueSound>([file = std::move(file)] { return file->Read(); }));
 }
 
 }  // namespace fw

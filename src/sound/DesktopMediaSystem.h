@@ -10,10 +10,10 @@
 
 namespace fw {
 
-// Sound on the output that `open` opens, each system's own: files are decoded when they are
-// opened, and cues mix into one stream that is open only while they sound, and `linger` after.
-// Nothing is probed or loaded before the first cue. One per process; the devices it opens must
-// be destroyed before it.
+// Sound on the output that `open` opens, each system's own: files are checked when they are
+// opened and read when they first play, and cues mix into one stream that is open only while they
+// sound, and `linger` after. Nothing is probed or loaded before the first cue. One per process; the
+// devices it opens must be destroyed before it.
 class DesktopMediaSystem final : public MediaSystem {
  public:
   DesktopMediaSystem(SoundOutputOpener open, std::chrono::milliseconds linger);

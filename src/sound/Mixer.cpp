@@ -23,15 +23,25 @@ void Mixer::Stop(const void* key) {
   std::erase_if(voices_, [&](const Voice& v) { return v.key == key; });
 }
 
+std::vector<Mixer::Samples> Mixer::Unread() const {
+  std::vector<Samples> unread;
+  for (const Voice& voice : voices_)
+    if (!voice.samples->IsRead()) unread.push_back(voice.samples);
+  return unread;
+}
+
 void Mixer::Mix(std::span<std::int16_t> out) {
   std::vector<std::int32_t> sum(out.size());
   for (Voice& voice : voices_) {
-    const std::vector<std::int16_t>& samples = *voice.samples;
+    if (!voice.samples->IsRead()) continue;
+    const std::vector<std::int16_t>& samples = voice.samples->Samples();
     const std::size_t count = std::min(out.size(), samples.size() - voice.next);
     for (std::size_t i = 0; i < count; ++i) sum[i] += samples[voice.next + i];
     voice.next += count;
   }
-  std::erase_if(voices_, [](const Voice& v) { return v.next >= v.samples->size(); });
+  std::erase_if(voices_, [](const Voice& v) {
+    return v.samples->IsRead() && v.next >= v.samples->Samples().size();
+  });
   constexpr std::int32_t kLow = std::numeric_limits<std::int16_t>::min();
   constexpr std::int32_t kHigh = std::numeric_limits<std::int16_t>::max();
   for (std::size_t i = 0; i < out.size(); ++i)

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "sound/CueSound.h"
+
 namespace fw {
 
 // Adds up the sounds that are playing, in the output's format. A sound started again while it
@@ -12,7 +14,7 @@ namespace fw {
 // guards it.
 class Mixer {
  public:
-  using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
+  using Samples = std::shared_ptr<CueSound>;
 
   // Starts (or restarts) the sound known by `key`.
   void Start(const void* key, Samples samples);
@@ -24,9 +26,11 @@ class Mixer {
   // Stops the sounds started (or last restarted) before the count of starts was `starts`.
   void StopStartedBefore(std::uint64_t starts);
   bool Idle() const { return voices_.empty(); }
+  // The sounds started whose samples are not read yet: they wait, silent, until they are.
+  std::vector<Samples> Unread() const;
 
   // Fills `out` (interleaved stereo) with the sum of what plays, clipped to 16 bits, and moves
-  // on by as many frames; a sound that ends stops.
+  // on by as many frames; a sound that ends stops, one not read yet waits.
   void Mix(std::span<std::int16_t> out);
 
  private:

@@ -71,7 +71,16 @@ void Playback::Run(const std::shared_ptr<State>& state) {
   state->wake.notify_all();
 }
 
+void Playback::ReadSounds(State& state, std::unique_lock<std::mutex>& lock) {
+  const std::vector<Mixer::Samples> unread = state.mixer.Unread();
+  if (unread.empty()) return;
+  lock.unlock();
+  for (const Mixer::Samples& sound : unread) sound->Read();
+  lock.lock();
+}
+
 void Playback::Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts) {
+  ReadSounds(state, lock);
   lock.unlock();
   std::unique_ptr<SoundOutput> output = state.open();
   lock.lock();
@@ -100,6 +109,8 @@ void Playback::Feed(State& state, SoundOutput& output, std::unique_lock<std::mut
     const std::size_t frames = std::min(output.Ready(), kMostFrames);
     lock.lock();
     if (frames == 0 || state.stopping) return;
+    ReadSounds(state, lock);
+    if (state.stopping) return;
     mix.resize(frames * kOutputChannels);
     state.mixer.Mix(mix);
     lock.unlock();

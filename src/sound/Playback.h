@@ -14,10 +14,11 @@ namespace fw {
 // Plays the mixer's sounds on a thread of its own. The output is open only while something
 // sounds, and for `linger` after, so that cues close together share it; between cues the thread
 // sleeps without a timeout and no output is open. Starting a sound never waits for the output:
-// opening it, and failing to, happen on the thread. When there is no output, or it fails, or
-// anything on the thread throws, the sounds playing then go unheard, and the next one tries
-// afresh. Going away waits for the thread only a moment: one still inside a sound library then
-// (a server that stopped answering, a cookie that blocks) is left to end with the process.
+// opening it, and failing to, and reading a sound's file, happen on the thread. When there is no
+// output, or it fails, or anything on the thread throws, the sounds playing then go unheard, and
+// the next one tries afresh. Going away waits for the thread only a moment: one still inside a
+// sound library then (a server that stopped answering, a cookie that blocks) is left to end with
+// the process.
 class Playback {
  public:
   Playback(SoundOutputOpener open, std::chrono::milliseconds linger);
@@ -45,6 +46,9 @@ class Playback {
   };
 
   static void Run(const std::shared_ptr<State>& state);
+  // Reads the samples of the sounds started and not read yet, without the lock: a file may be
+  // slow, and starting a sound never waits.
+  static void ReadSounds(State& state, std::unique_lock<std::mutex>& lock);
   // Opens the output and feeds it until the sounds and the linger after them are over; with no
   // output, the sounds among the mixer's first `starts` go unheard.
   static void Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts);

@@ -32,7 +32,7 @@ class SoundFile {
   [[noreturn]] void Fail(const std::string& reason) const { throw CannotOpen(path_, reason); }
 
  private:
-  const std::string& path_;
+  const std::string path_;
   std::intptr_t handle_ = -1;  // the system's own: a file descriptor, or a HANDLE
   std::uint64_t size_ = 0;
 };

@@ -113,9 +113,8 @@ EMCIDeviceError CannotOpen(const std::string& path, const std::string& reason) {
   return EMCIDeviceError("Cannot open sound file \"" + path + "\": " + reason);
 }
 
-namespace {
-
-DecodedWave Decode(const SoundFile& file) {
+WaveFile::WaveFile(const std::string& path) try : file_(std::make_unique<SoundFile>(path)) {
+  const SoundFile& file = *file_;
   const std::uint64_t size = file.Size();
   if (size == 0) file.Fail("the file is empty");
   const std::vector<std::uint8_t> riff = file.Read(0, 12);
@@ -155,32 +154,48 @@ DecodedWave Decode(const SoundFile& file) {
         file.Fail("its sound data is " + std::to_string(length >> 20) +
                   " MB; a sound may have at most " + std::to_string(kMostDataBytes >> 20) + " MB");
       }
-      if (IsOutputFormat(format)) {
-        // Read straight into the samples: no second copy of the sound, in time or in memory.
-        DecodedWave wave;
-        const std::size_t frames = length / format.FrameBytes();
-        wave.samples.resize(frames * kOutputChannels);
-        const std::size_t got =
-            file.ReadInto(position, wave.samples.data(), frames * format.FrameBytes());
-        wave.samples.resize(got / format.FrameBytes() * kOutputChannels);
-        return wave;
-      }
-      return Convert(format, file.Read(position, length));
+      format_ = format;
+      position_ = position;
+      length_ = length;
+      // Address space only, until the samples are read into it.
+      room_.reserve(
+          static_cast<std::size_t>(ConvertedFrames(format, length / format.FrameBytes())) *
+          kOutputChannels);
+      return;
     }
     position += length + (length & 1);  // chunks are padded to an even size
   }
   file.Fail("it has no sound data (\"data\" chunk)");
+} catch (const std::bad_alloc&) {
+  throw CannotOpen(path, "there is not enough memory to read it");
 }
 
-}  // namespace
+WaveFile::~WaveFile() = default;
+
+std::vector<std::int16_t> WaveFile::Read() {
+  std::vector<std::int16_t> samples = std::move(room_);
+  if (IsOutputFormat(format_)) {
+    // Read straight into the samples: no second copy of the sound, in time or in memory.
+    const std::size_t frames = length_ / format_.FrameBytes();
+    samples.resize(frames * kOutputChannels);
+    const std::size_t got =
+        file_->ReadInto(position_, samples.data(), frames * format_.FrameBytes());
+    samples.resize(got / format_.FrameBytes() * kOutputChannels);
+  } else {
+    ConvertInto(format_, file_->Read(position_, length_), samples);
+  }
+  return samples;
+}
 
 DecodedWave ReadWave(const std::string& path) {
-  const SoundFile file(path);
+  WaveFile file(path);
+  DecodedWave wave;
   try {
-    return Decode(file);
+    wave.samples = file.Read();
   } catch (const std::bad_alloc&) {
-    file.Fail("there is not enough memory to read it");
+    throw CannotOpen(path, "there is not enough memory to read it");
   }
+  return wave;
 }
 
 }  // namespace fw

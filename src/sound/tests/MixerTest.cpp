@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "sound/Mixer.h"
@@ -11,9 +12,7 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-Mixer::Samples Sound(Samples samples) {
-  return std::make_shared<const Samples>(std::move(samples));
-}
+Mixer::Samples Sound(Samples samples) { return std::make_shared<CueSound>(std::move(samples)); }
 
 // Mixes `frames` stereo frames.
 Samples Next(Mixer& mixer, std::size_t frames) {
@@ -66,6 +65,28 @@ TEST(Mixer, WhatStartedBeforeAMomentCanBeStoppedAlone) {
   mixer.Start(&kA, Sound({1, 1}));
   mixer.StopStartedBefore(moment);
   EXPECT_EQ(Next(mixer, 1), (Samples{1, 1})) << "a restart is a start of its own";
+}
+
+// A sound whose file is not read yet waits, silent, while others play, then plays from its
+// start; one whose reading fails is silent and ends.
+TEST(Mixer, ASoundNotReadYetWaitsThenPlaysFromItsStart) {
+  Mixer mixer;
+  const auto late = std::make_shared<CueSound>([] { return Samples{7, 7, 8, 8}; });
+  const auto broken = std::make_shared<CueSound>([]() -> Samples { throw std::runtime_error(""); });
+  mixer.Start(&kA, late);
+  mixer.Start(&kB, Sound({1, 1}));
+  EXPECT_EQ(mixer.Unread(), std::vector<Mixer::Samples>{late});
+  EXPECT_EQ(Next(mixer, 1), (Samples{1, 1}));
+  EXPECT_FALSE(mixer.Idle());
+  late->Read();
+  EXPECT_TRUE(mixer.Unread().empty());
+  EXPECT_EQ(Next(mixer, 2), (Samples{7, 7, 8, 8}));
+  EXPECT_TRUE(mixer.Idle());
+  mixer.Start(&kB, broken);
+  broken->Read();
+  EXPECT_TRUE(broken->IsRead());
+  EXPECT_EQ(Next(mixer, 1), (Samples{0, 0}));
+  EXPECT_TRUE(mixer.Idle());
 }
 
 }  // namespace

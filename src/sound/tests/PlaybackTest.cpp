@@ -90,7 +90,7 @@ Mixer::Samples Ramp(std::size_t frames, std::int16_t from) {
   Samples samples(2 * frames);
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = static_cast<std::int16_t>(from + static_cast<std::int16_t>(i));
-  return std::make_shared<const Samples>(std::move(samples));
+  return std::make_shared<CueSound>(std::move(samples));
 }
 
 bool Holds(const Samples& written, std::size_t at, const Samples& cue) {
@@ -99,6 +99,28 @@ bool Holds(const Samples& written, std::size_t at, const Samples& cue) {
 }
 
 const int kAlarm = 0, kBlast = 0;
+
+// A cue's file is read on the thread, before an output is opened for it: starting the cue does
+// not wait for the reading, and the cue goes out whole once it is read.
+TEST(Playback, ACueIsReadOnTheThreadAndStartingItDoesNotWait) {
+  Device device;
+  Playback playback(device.Opener(), 0ms);
+  const Samples cue = Ramp(300, 1)->Samples();
+  std::promise<void> entered, release;
+  auto released = release.get_future();
+  const auto sound = std::make_shared<CueSound>([&] {
+    entered.set_value();
+    released.wait();
+    return cue;
+  });
+  auto started = std::async(std::launch::async, [&] { playback.Start(&kAlarm, sound); });
+  ASSERT_EQ(entered.get_future().wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(started.wait_for(20s), std::future_status::ready) << "Start waited for the file";
+  EXPECT_EQ(device.attempts_, 0) << "an output opened before the sound was read";
+  release.set_value();
+  ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
+  EXPECT_TRUE(Holds(device.written_, 0, cue));
+}
 
 TEST(Playback, NoThreadAndNoOutputBeforeTheFirstCue) {
   Device device;
@@ -113,11 +135,12 @@ TEST(Playback, ACueGoesOutWholeThenSilenceAndTheOutputCloses) {
   playback.Start(&kAlarm, alarm);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_EQ(device.opens_, 1);
-  EXPECT_TRUE(Holds(device.written_, 0, *alarm));
+  EXPECT_TRUE(Holds(device.written_, 0, alarm->Samples()));
   // The rest of the last round is silence.
   EXPECT_EQ(device.written_.size() % (2 * 441), 0u);
-  EXPECT_TRUE(std::all_of(device.written_.begin() + static_cast<std::ptrdiff_t>(alarm->size()),
-                          device.written_.end(), [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(
+      std::all_of(device.written_.begin() + static_cast<std::ptrdiff_t>(alarm->Samples().size()),
+                  device.written_.end(), [](std::int16_t s) { return s == 0; }));
 }
 
 TEST(Playback, CuesThatOverlapAreMixedIntoOneStream) {
@@ -125,8 +148,8 @@ TEST(Playback, CuesThatOverlapAreMixedIntoOneStream) {
   Playback playback(device.Opener(), 0ms);
   // Both start before the output takes anything: else the first may be over before the second.
   device.Change([](Device& d) { d.holdOpening = true; });
-  playback.Start(&kAlarm, std::make_shared<const Samples>(Samples{100, 200, 300, 400}));
-  playback.Start(&kBlast, std::make_shared<const Samples>(Samples{1, 2}));
+  playback.Start(&kAlarm, std::make_shared<CueSound>(Samples{100, 200, 300, 400}));
+  playback.Start(&kBlast, std::make_shared<CueSound>(Samples{1, 2}));
   device.Change([](Device& d) { d.holdOpening = false; });
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_TRUE(Holds(device.written_, 0, {101, 202, 300, 400}));
@@ -139,11 +162,12 @@ TEST(Playback, ACueWithinTheLingerSharesTheOpenOutput) {
     Playback playback(device.Opener(), 1h);
     const Mixer::Samples alarm = Ramp(500, 1), blast = Ramp(500, 1000);
     playback.Start(&kAlarm, alarm);
-    ASSERT_TRUE(device.Await([&](Device& d) { return d.written_.size() >= alarm->size(); }));
+    ASSERT_TRUE(
+        device.Await([&](Device& d) { return d.written_.size() >= alarm->Samples().size(); }));
     playback.Start(&kBlast, blast);
     ASSERT_TRUE(device.Await([&](Device& d) {
-      return std::search(d.written_.begin(), d.written_.end(), blast->begin(), blast->end()) !=
-             d.written_.end();
+      return std::search(d.written_.begin(), d.written_.end(), blast->Samples().begin(),
+                         blast->Samples().end()) != d.written_.end();
     }));
     EXPECT_EQ(device.opens_, 1);
     EXPECT_EQ(device.closes_, 0);
@@ -173,7 +197,7 @@ TEST(Playback, WithoutAnOutputACueGoesUnheardAndTheNextTriesAgain) {
   playback.Start(&kBlast, blast);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_EQ(device.attempts_, 2);
-  EXPECT_TRUE(Holds(device.written_, 0, *blast));
+  EXPECT_TRUE(Holds(device.written_, 0, blast->Samples()));
 }
 
 // An output that fails mid-cue (its server gone): the rest of that cue is dropped, and the next
@@ -193,7 +217,7 @@ TEST(Playback, AnOutputThatFailsSilencesItsCueAndTheNextCueOpensAnother) {
   const Mixer::Samples blast = Ramp(100, 7000);
   playback.Start(&kBlast, blast);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 2; }));
-  EXPECT_TRUE(Holds(device.written_, 0, *blast));
+  EXPECT_TRUE(Holds(device.written_, 0, blast->Samples()));
   EXPECT_EQ(device.written_.size(), 2u * 441) << "the failed cue came back";
 }
 
@@ -215,7 +239,7 @@ TEST(Playback, AnExceptionOnTheThreadSilencesItsCueAndTheNextCuePlays) {
   const Mixer::Samples blast = Ramp(100, 5000);
   playback.Start(&kBlast, blast);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 2; }));
-  EXPECT_TRUE(Holds(device.written_, 0, *blast));
+  EXPECT_TRUE(Holds(device.written_, 0, blast->Samples()));
 }
 
 // An output stuck inside its library (a server that stopped answering, a cookie that blocks):

@@ -86,7 +86,7 @@ TEST_F(AlsaDevice, GoingAwayDoesNotWaitForADeviceThatBlocks) {
   auto playback = std::make_unique<Playback>(
       [api]() -> std::unique_ptr<SoundOutput> { return AlsaOutput::Open(*api, "default"); }, 0ms);
   const int cue = 0;
-  playback->Start(&cue, std::make_shared<const std::vector<std::int16_t>>(44100, 1000));
+  playback->Start(&cue, std::make_shared<CueSound>(std::vector<std::int16_t>(44100, 1000)));
   auto gone = std::async(std::launch::async, [&] { playback.reset(); });
   // The thread let go stays inside ALSA until the process ends: the pipe never gets a reader.
   EXPECT_EQ(gone.wait_for(20s), std::future_status::ready) << "going away waited for ALSA";

@@ -214,6 +214,27 @@ TEST_F(WaveFiles, TheGeneratedCuesDecodeSampleForSample) {
   }
 }
 
+// Opening checks the file and reads none of its sound: that is read from the file held open,
+// when asked. One rewritten in place since gives what it holds then; one renamed or removed
+// since still gives its whole sound.
+TEST_F(WaveFiles, ASoundIsReadFromTheFileHeldOpenWhenAsked) {
+  const std::string rewritten = Put("rewritten.wav", Kind::kFile, Wave({1, 2, 3, 4}));
+  const std::string removed = Put("removed.wav", Kind::kFile, Wave({5, 6, 7, 8}));
+  const std::string renamed = Put("renamed.wav", Kind::kFile, Wave({9, 10, 11, 12}));
+  WaveFile first(rewritten), second(removed), third(renamed);
+  {
+    const std::string other = Wave({-1, -2, -3, -4});
+    std::fstream file(rewritten, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(other.size() - 8));
+    file.write(other.data() + other.size() - 8, 8);
+  }
+  fs::remove(removed);
+  fs::rename(renamed, dir_ / "elsewhere.wav");
+  EXPECT_EQ(first.Read(), (Samples{-1, -2, -3, -4}));
+  EXPECT_EQ(second.Read(), (Samples{5, 6, 7, 8}));
+  EXPECT_EQ(third.Read(), (Samples{9, 10, 11, 12}));
+}
+
 // Through the media system's Open, as the program opens its cues: one message naming the file
 // once, then the reason in plain words.
 TEST_F(WaveFiles, EachBadFileIsAnOpenErrorNamingItOnceAndTheReason) {
