@@ -85,17 +85,20 @@ LegacyTitle EncodeLegacyTitle(std::string_view utf8) {
   for (const Character& c : characters) {
     const bool ascii = c.code < 0x80;
     const std::optional<unsigned char> cyrillic = Cyrillic(c.code);
-    const bool latin1Right = c.code >= 0xA0 && c.code <= 0xFF;
+    const bool latin1Right = c.code >= 0x80 && c.code <= 0xFF;
     if (inUtf8 && (ascii || latin1Right || cyrillic)) {
       out += kUtf8End;
       inUtf8 = false;
     }
+    // Of the controls Xlib keeps tab, newline and escape only, though the others too end a UTF-8
+    // segment and the C1 ones call Latin-1 back.
     if (ascii) {
-      out += static_cast<char>(c.code);
+      if (c.code == '\t' || c.code == '\n' || c.code == 0x1B || (c.code >= 0x20 && c.code < 0x7F))
+        out += static_cast<char>(c.code);
     } else if (latin1Right) {
       if (!rightIsLatin1) out += kLatin1Right;
       rightIsLatin1 = true;
-      out += static_cast<char>(c.code);
+      if (c.code >= 0xA0) out += static_cast<char>(c.code);
     } else if (cyrillic) {
       if (rightIsLatin1) out += kCyrillicRight;
       rightIsLatin1 = false;
