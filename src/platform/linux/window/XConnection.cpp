@@ -134,13 +134,22 @@ std::vector<MonitorOption> Monitors(::Display* display, int screen) {
   return options;
 }
 
-XAtoms Intern(::Display* display) {
+// The program's own property for reading the server's time: its name in capitals.
+std::string TimestampName(const std::string& programName) {
+  std::string name;
+  for (const char c : programName)
+    name += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return name + "_TIMESTAMP";
+}
+
+XAtoms Intern(::Display* display, const std::string& programName) {
+  const std::string timestamp = TimestampName(programName);
   // The names of the fields of XAtoms, in their order.
-  const char* names[] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW",   "_MOTIF_WM_HINTS",
-                         "_NET_WM_NAME",       "UTF8_STRING",        "_NET_WM_ICON",
-                         "_NET_WM_PID",        "_NET_WM_USER_TIME",  "_NET_ACTIVE_WINDOW",
-                         "_NET_FRAME_EXTENTS", "FAKEWIPE_TIMESTAMP", "_NET_SUPPORTED",
-                         "WM_STATE",           "COMPOUND_TEXT",      "WM_LOCALE_NAME"};
+  const char* names[] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW",  "_MOTIF_WM_HINTS",
+                         "_NET_WM_NAME",       "UTF8_STRING",       "_NET_WM_ICON",
+                         "_NET_WM_PID",        "_NET_WM_USER_TIME", "_NET_ACTIVE_WINDOW",
+                         "_NET_FRAME_EXTENTS", timestamp.c_str(),   "_NET_SUPPORTED",
+                         "WM_STATE",           "COMPOUND_TEXT",     "WM_LOCALE_NAME"};
   Atom atoms[std::size(names)];
   XInternAtoms(display, const_cast<char**>(names), std::size(names), False, atoms);
   return {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6], atoms[7],
@@ -209,7 +218,7 @@ XConnection::XConnection(std::string programName)
   const char* resources = XResourceManagerString(display);
   dpi_ = ResourceDpi(resources ? resources : "");
   scale_ = PixelScale(dpi_);
-  atoms_ = Intern(display);
+  atoms_ = Intern(display, programName_);
   sharedMemory_ = XShmQueryExtension(display);
   // A held key repeats as presses alone, not as releases and presses, so a held Space is not a
   // stream of clicks.
