@@ -63,8 +63,14 @@ const char* Uncompressed() { return "; only uncompressed sound is played"; }
 
 // "3 minutes", "9 minutes 59 seconds": how long a sound plays, in the words of a player.
 std::string Minutes(std::uint64_t seconds) {
-  std::string text = std::to_string(seconds / 60) + (seconds / 60 == 1 ? " minute" : " minutes");
-  if (seconds % 60 != 0) text += " " + std::to_string(seconds % 60) + " seconds";
+  // Appended piece by piece: GCC 12 takes `" " + std::to_string(...)` for an overlapping copy.
+  std::string text = std::to_string(seconds / 60);
+  text += seconds / 60 == 1 ? " minute" : " minutes";
+  if (seconds % 60 != 0) {
+    text += ' ';
+    text += std::to_string(seconds % 60);
+    text += " seconds";
+  }
   return text;
 }
 
