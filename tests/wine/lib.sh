@@ -105,7 +105,10 @@ strace_server() {
 # strace has written it out.
 unix_writes() {
   if [ -n "${E2E_SERVER_TRACE:-}" ]; then
-    kill -INT "$E2E_SERVER_TRACE" 2>/dev/null
+    # Ended on its own, it has written what it traced: the checks on it say whether that is enough.
+    kill -INT "$E2E_SERVER_TRACE" 2>/dev/null ||
+      log "the wineserver's strace had ended before it was stopped:" \
+        "$(tail -n 3 "$E2E_TMP/strace-server.log" | tr '\n' ' ')"
     wait "$E2E_SERVER_TRACE" 2>/dev/null || true
     E2E_SERVER_TRACE=
   fi
