@@ -37,8 +37,21 @@ start_wine() {
     wine_end "$WINEPREFIX"
   fi
   # Persistent until the clean-up or wine_end ends it: the probe's short runs do not restart it.
-  spawn "$E2E_TMP/wineserver.log" wineserver -f -p
-  WINE_SERVER=${E2E_PIDS[-1]}
+  # Waited for until it listens: a wine started before would start a server of its own, and this
+  # one, finding the prefix taken, would end at once (and strace would trace nothing).
+  # Started again while a server that was told to end still holds the prefix.
+  local end tries
+  for tries in 1 2 3; do
+    spawn "$E2E_TMP/wineserver.log" wineserver -f -p
+    WINE_SERVER=${E2E_PIDS[-1]}
+    end=$(deadline 20)
+    until [ -S "/proc/$WINE_SERVER/cwd/socket" ] || ! kill -0 "$WINE_SERVER" 2>/dev/null ||
+      past "$end"; do sleep 0.05; done
+    [ -S "/proc/$WINE_SERVER/cwd/socket" ] && break
+    [ "$tries" = 3 ] || wine_end "$WINEPREFIX"
+  done
+  [ -S "/proc/$WINE_SERVER/cwd/socket" ] ||
+    die "the wineserver does not listen: $(cat "$E2E_TMP/wineserver.log")"
   # With no window manager, Wine is told not to wait for one: else each hide of a window that it
   # leaves to the window manager waits 2 s for the withdrawal that never comes.
   if [ -z "$E2E_WM" ]; then
@@ -92,8 +105,11 @@ strace_server() {
     -p "$WINE_SERVER"
   E2E_SERVER_TRACE=${E2E_PIDS[-1]}
   end=$(deadline 10)
-  until grep -q attached "$E2E_TMP/strace-server.log" || past "$end"; do sleep 0.05; done
-  grep -q attached "$E2E_TMP/strace-server.log" ||
+  # Its own words for the attach: "attached" alone is also in its warnings.
+  until grep -q "Process $WINE_SERVER attached" "$E2E_TMP/strace-server.log" || past "$end"; do
+    sleep 0.05
+  done
+  grep -q "Process $WINE_SERVER attached" "$E2E_TMP/strace-server.log" ||
     die "strace cannot trace the wineserver: $(cat "$E2E_TMP/strace-server.log")"
 }
 # unix_writes: what the traced processes changed or opened for writing, one line each, into
