@@ -160,7 +160,6 @@ SystemFonts::SystemFonts() {
     // No thread to be had: indexed once the configuration is read.
   }
   selection_ = LoadConfigFiles(*config_);
-  caches_ = std::make_unique<FontCaches>(*config_);
   const std::vector<std::string> dirs = Strings(FcConfigGetFontDirs(config_.get()));
   std::optional<Ahead> early = ahead.valid() ? ahead.get() : std::nullopt;
   if (early && early->dirs == dirs &&
@@ -169,8 +168,12 @@ SystemFonts::SystemFonts() {
         return std::find(dirs.begin(), dirs.end(), dir.path) != dirs.end() ||
                selection_.AcceptsFile(dir.path);
       })) {
+    // The same cache directories: its caches load as the whole configuration's would.
+    places_ = std::move(early->config);
+    caches_ = std::move(early->caches);
     directories_ = std::move(early->directories);
   } else {
+    caches_ = std::make_unique<FontCaches>(*config_);
     directories_ = IndexOf(dirs, *caches_, &selection_);
   }
 }
@@ -182,14 +185,14 @@ std::optional<SystemFonts::Ahead> SystemFonts::IndexAhead(const std::string& mai
   try {
     const std::string places = FontPlacesOf(mainFile);
     if (places.empty()) return std::nullopt;
-    std::unique_ptr<FcConfig, ConfigCloser> config(FcConfigCreate());
-    if (!config || !FcConfigParseAndLoadFromMemory(config.get(), Text(places), FcFalse))
-      return std::nullopt;
-    const FontCaches caches(*config);
     Ahead ahead;
-    ahead.dirs = Strings(FcConfigGetFontDirs(config.get()));
-    ahead.cacheDirs = Strings(FcConfigGetCacheDirs(config.get()));
-    ahead.directories = IndexOf(ahead.dirs, caches, nullptr);
+    ahead.config.reset(FcConfigCreate());
+    if (!ahead.config || !FcConfigParseAndLoadFromMemory(ahead.config.get(), Text(places), FcFalse))
+      return std::nullopt;
+    ahead.caches = std::make_unique<FontCaches>(*ahead.config);
+    ahead.dirs = Strings(FcConfigGetFontDirs(ahead.config.get()));
+    ahead.cacheDirs = Strings(FcConfigGetCacheDirs(ahead.config.get()));
+    ahead.directories = IndexOf(ahead.dirs, *ahead.caches, nullptr);
     return ahead;
   } catch (const std::exception&) {
     return std::nullopt;

@@ -70,8 +70,11 @@ class SystemFonts {
   // when null).
   static std::vector<Directory> IndexOf(const std::vector<std::string>& dirs,
                                         const FontCaches& caches, const FontSelection* selection);
-  // The index of the directories and caches the main file names, made from them alone.
+  // The index of the directories and caches the main file names, made from them alone, with the
+  // configuration of those and its look at the caches.
   struct Ahead {
+    std::unique_ptr<FcConfig, ConfigCloser> config;
+    std::unique_ptr<FontCaches> caches;
     std::vector<std::string> dirs, cacheDirs;
     std::vector<Directory> directories;
   };
@@ -83,7 +86,8 @@ class SystemFonts {
   PatternPtr Best(FcFontSet& fonts, FcPattern& request) const;
 
   std::unique_ptr<FcConfig, ConfigCloser> config_;
-  std::unique_ptr<FontCaches> caches_;  // of config_
+  std::unique_ptr<FcConfig, ConfigCloser> places_;  // the ahead index's, where it was kept
+  std::unique_ptr<FontCaches> caches_;              // of places_ where kept, else of config_
   FontSelection selection_;
   std::vector<Directory> directories_;  // with their subdirectories, in fontconfig's order
   struct Candidates {
