@@ -30,6 +30,7 @@ start_wine() {
   export WINEPREFIX=$E2E_TMP/prefix HOME=$E2E_TMP/home
   mkdir -p "$HOME"
   wine_copy "$WINE_TEMPLATE" "$WINEPREFIX"
+  wine_end_stale "$WINEPREFIX"
   E2E_AT_END+=("wine_end '$WINEPREFIX'")
   # The desktop's colours of the test's own (NAME "R G B" pairs), before the session reads them.
   if [ "${#WINE_COLOURS[@]}" -gt 0 ]; then

@@ -75,17 +75,44 @@ wine_copy() {
   cp -as "$(cd "$1" && pwd)/$dlls" "$2/$dlls"
 }
 
-# wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, waits (10 s at most)
-# until the server is gone, and removes what it keeps outside the prefix, a folder named after
-# the prefix's device and inode. (Killed outright, the server would leave its system processes
-# running, and holding the test's output open.)
-wine_end() {
-  local server
+# wine_server_name PREFIX: the folder PREFIX's server works in, named after its device and inode.
+wine_server_name() {
   local inode
   inode=$(stat -c %i "$1" 2>/dev/null || echo 0)
-  server=server-$(stat -c %D "$1" 2>/dev/null)-$(printf %x "$inode")
+  echo "server-$(stat -c %D "$1" 2>/dev/null)-$(printf %x "$inode")"
+}
+
+# wine_end PREFIX: ends the prefix's wineserver and every Wine process in it, waits (10 s at most)
+# until the server is gone, and removes what it keeps outside the prefix, its server folder.
+# (Killed outright, the server would leave its system processes running, and holding the test's
+# output open.)
+wine_end() {
+  local server
+  server=$(wine_server_name "$1")
   WINEPREFIX=$1 timeout 10 wineserver -k 2>/dev/null
   WINEPREFIX=$1 timeout 10 wineserver -w 2>/dev/null
+  rm -rf "${TMPDIR:-/tmp}"/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"
+  return 0
+}
+
+# wine_end_stale PREFIX: ends whatever still works in the folder PREFIX's server would use. A
+# server of a prefix since removed (its test's clean-up past its deadline on a busy machine)
+# holds the folder of any new prefix that gets the same inode, and the new prefix's server,
+# finding it taken, would end at once without a word.
+wine_end_stale() {
+  local server p end left=1
+  server=$(wine_server_name "$1")
+  end=$((SECONDS + 10))
+  while [ "$left" = 1 ] && [ "$SECONDS" -lt "$end" ]; do
+    left=0
+    for p in /proc/[0-9]*; do
+      [[ $(readlink "$p/cwd" 2>/dev/null) == */"$server" ]] || continue
+      [ "$left" = 1 ] || echo "ending what still works in $server, of a removed prefix" >&2
+      left=1
+      kill -KILL "${p#/proc/}" 2>/dev/null || true
+    done
+    [ "$left" = 0 ] || sleep 0.05
+  done
   rm -rf "${TMPDIR:-/tmp}"/wine-*/"$server" "/tmp/.wine-$(id -u)/$server"
   return 0
 }
