@@ -251,7 +251,50 @@ class Walk {
   FontSelection selection_;
 };
 
+// The byte ranges of the root's own <dir> and <cachedir> elements.
+struct Places {
+  XML_Parser parser;
+  int depth = 0;
+  size_t start = 0;
+  bool inPlace = false;
+  std::string found;
+  const std::string& bytes;
+};
+
+void PlaceStart(void* data, const XML_Char* name, const XML_Char** /*attributes*/) {
+  auto& p = *static_cast<Places*>(data);
+  if (++p.depth == 2 && (std::strcmp(name, "dir") == 0 || std::strcmp(name, "cachedir") == 0)) {
+    p.inPlace = true;
+    p.start = static_cast<size_t>(XML_GetCurrentByteIndex(p.parser));
+  }
+}
+
+void PlaceEnd(void* data, const XML_Char* /*name*/) {
+  auto& p = *static_cast<Places*>(data);
+  if (p.depth-- == 2 && p.inPlace) {
+    const auto end =
+        static_cast<size_t>(XML_GetCurrentByteIndex(p.parser) + XML_GetCurrentByteCount(p.parser));
+    p.found += p.bytes.substr(p.start, end - p.start);
+    p.inPlace = false;
+  }
+}
+
 }  // namespace
+
+std::string FontPlacesOf(const std::string& mainFile) {
+  const FileBytes read = ReadChecked(mainFile, kMaxConfigSize);
+  if (read.fault) return {};
+  std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
+                                                                 XML_ParserFree);
+  if (!parser) return {};
+  Places places{parser.get(), 0, 0, false, {}, read.bytes};
+  XML_SetUserData(parser.get(), &places);
+  XML_SetElementHandler(parser.get(), PlaceStart, PlaceEnd);
+  if (XML_Parse(parser.get(), read.bytes.data(), static_cast<int>(read.bytes.size()), XML_TRUE) !=
+      XML_STATUS_OK)
+    return {};
+  return "<fontconfig>" + places.found + "</fontconfig>";
+}
 
 FontSelection LoadConfigFiles(FcConfig& config) {
   Walk walk(config);

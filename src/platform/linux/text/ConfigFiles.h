@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <string>
+
 #include "platform/linux/text/FontSelection.h"
 
 namespace fw {
@@ -13,5 +15,10 @@ namespace fw {
 // into memory for ever), cannot be read, or is not a configuration. Returns the font selection
 // rules the files hold, which fontconfig only applies to font sets it builds itself.
 FontSelection LoadConfigFiles(FcConfig& config);
+
+// The main file's own <dir> and <cachedir> elements, as they stand, in a configuration of their
+// own (the places fonts and their caches are looked for, read before the whole configuration is);
+// empty when the file cannot be read or parsed.
+std::string FontPlacesOf(const std::string& mainFile);
 
 }  // namespace fw

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -138,7 +140,9 @@ SystemFonts::SystemFonts() {
   FcConfigEnableHome(FcFalse);
   config_.reset(FcConfigCreate());
   if (!config_) throw std::runtime_error("Out of memory loading the font configuration");
+  std::string mainFile;
   if (FcChar8* file = FcConfigGetFilename(config_.get(), nullptr)) {
+    mainFile = String(file);
     std::free(file);
   } else {
     const char* named = std::getenv("FONTCONFIG_FILE");
@@ -146,25 +150,74 @@ SystemFonts::SystemFonts() {
                              (named ? named : "fonts.conf") +
                              (named ? " (named by FONTCONFIG_FILE)" : ""));
   }
+  // Reading the whole configuration takes as long as indexing a desktop's caches: the places the
+  // main file names are indexed meanwhile, and the index kept where the whole configuration
+  // names the same places and rejects none of them.
+  std::future<std::optional<Ahead>> ahead;
+  try {
+    ahead = std::async(std::launch::async, IndexAhead, mainFile);
+  } catch (const std::system_error&) {
+    // No thread to be had: indexed once the configuration is read.
+  }
   selection_ = LoadConfigFiles(*config_);
-  caches_ = std::make_unique<FontCaches>(*config_);
-  dirs_ = Strings(FcConfigGetFontDirs(config_.get()));
-  Index();
+  const std::vector<std::string> dirs = Strings(FcConfigGetFontDirs(config_.get()));
+  std::optional<Ahead> early = ahead.valid() ? ahead.get() : std::nullopt;
+  if (early && early->dirs == dirs &&
+      early->cacheDirs == Strings(FcConfigGetCacheDirs(config_.get())) &&
+      std::all_of(early->directories.begin(), early->directories.end(), [&](const Directory& dir) {
+        return std::find(dirs.begin(), dirs.end(), dir.path) != dirs.end() ||
+               selection_.AcceptsFile(dir.path);
+      })) {
+    // The same cache directories: its caches load as the whole configuration's would.
+    places_ = std::move(early->config);
+    caches_ = std::move(early->caches);
+    directories_ = std::move(early->directories);
+  } else {
+    caches_ = std::make_unique<FontCaches>(*config_);
+    directories_ = IndexOf(dirs, *caches_, &selection_);
+  }
 }
 
 SystemFonts::~SystemFonts() = default;
+
+// Whatever goes wrong here is met again, and said, when the whole configuration is indexed.
+std::optional<SystemFonts::Ahead> SystemFonts::IndexAhead(const std::string& mainFile) {
+  try {
+    const std::string places = FontPlacesOf(mainFile);
+    if (places.empty()) return std::nullopt;
+    Ahead ahead;
+    ahead.config.reset(FcConfigCreate());
+    if (!ahead.config || !FcConfigParseAndLoadFromMemory(ahead.config.get(), Text(places), FcFalse))
+      return std::nullopt;
+    ahead.caches = std::make_unique<FontCaches>(*ahead.config);
+    ahead.dirs = Strings(FcConfigGetFontDirs(ahead.config.get()));
+    ahead.cacheDirs = Strings(FcConfigGetCacheDirs(ahead.config.get()));
+    ahead.directories = IndexOf(ahead.dirs, *ahead.caches, nullptr);
+    return ahead;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
 
 // Every configured directory and, below it, every subdirectory, in fontconfig's own order (each
 // level before the next), so that among equally good fonts the same one wins; for each with a
 // valid cache, the families it holds. One pass over the caches, on the loading thread: a lookup
 // then opens only the caches that hold its families.
-void SystemFonts::Index() {
-  std::deque<std::string> pending(dirs_.begin(), dirs_.end());
+std::vector<SystemFonts::Directory> SystemFonts::IndexOf(const std::vector<std::string>& dirs,
+                                                         const FontCaches& caches,
+                                                         const FontSelection* selection) {
+  std::vector<Directory> directories;
+  std::deque<std::string> pending(dirs.begin(), dirs.end());
   std::set<std::string> seen;
-  for (; !pending.empty(); pending.pop_front()) {
+  for (size_t n = 0; !pending.empty(); pending.pop_front(), ++n) {
     Directory dir{pending.front(), false, {}};
-    if (!seen.insert(dir.path).second || !selection_.AcceptsFile(dir.path)) continue;
-    if (FcCache* cache = LoadCache(dir.path)) {
+    // fontconfig reads every configured directory whatever the rules; they choose among the
+    // directories found below.
+    const bool configured = n < dirs.size();
+    if (!seen.insert(dir.path).second ||
+        (selection && !configured && !selection->AcceptsFile(dir.path)))
+      continue;
+    if (FcCache* cache = LoadCache(caches, dir.path)) {
       dir.cached = true;
       if (FcFontSet* cached = FcCacheCopySet(cache)) {
         // Most names recur (a family's every style, its names in other languages): each is
@@ -197,13 +250,14 @@ void SystemFonts::Index() {
       for (; !error && it != end; it.increment(error))
         if (it->is_directory(error)) pending.push_back(it->path().string());
     }
-    directories_.push_back(std::move(dir));
+    directories.push_back(std::move(dir));
   }
+  return directories;
 }
 
-FcCache* SystemFonts::LoadCache(const std::string& dir) const {
-  if (!caches_->MayLoad(dir)) return nullptr;
-  return FcDirCacheLoad(Text(dir), &caches_->Loader(), nullptr);
+FcCache* SystemFonts::LoadCache(const FontCaches& caches, const std::string& dir) {
+  if (!caches.MayLoad(dir)) return nullptr;
+  return FcDirCacheLoad(Text(dir), &caches.Loader(), nullptr);
 }
 
 SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& families,
@@ -229,7 +283,7 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
   for (const Directory& dir : directories_) {
     if (dir.cached) {
       if (!holds(dir)) continue;
-      if (FcCache* cache = LoadCache(dir.path)) {
+      if (FcCache* cache = LoadCache(*caches_, dir.path)) {
         if (FcFontSet* cached = FcCacheCopySet(cache)) {
           for (int i = 0; i < cached->nfont; ++i) keep(*cached->fonts[i]);
           FcFontSetDestroy(cached);

@@ -27,7 +27,7 @@ struct FontChoice {
 // fontconfig's own matching would choose among all of them, without building the whole set:
 // only the fonts of the families the configuration binds to a name (its metric-compatible
 // aliases) are taken, from the valid caches that hold them (an index of the families each holds
-// is made once, on loading); directories without one
+// is made once, on loading, while the configuration is read); directories without one
 // are scanned in memory only when those families are not found in the cached ones; the whole
 // set is read only when none of them is installed. fontconfig, left to build the set itself
 // (FcConfigBuildFonts), writes a cache for every directory without a valid one, into the first
@@ -61,22 +61,34 @@ class SystemFonts {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
   };
 
-  void Index();
-  // The directory's cache, where it has a valid one that is safe to open; null otherwise.
-  FcCache* LoadCache(const std::string& dir) const;
-  // The fonts of `families` (all, when empty), in fontconfig's order of directories.
-  SetPtr Collect(const std::vector<std::string>& families, bool scanUncached) const;
-  PatternPtr Best(FcFontSet& fonts, FcPattern& request) const;
-
-  std::unique_ptr<FcConfig, ConfigCloser> config_;
-  std::unique_ptr<FontCaches> caches_;  // of config_
-  FontSelection selection_;
-  std::vector<std::string> dirs_;  // as configured
   struct Directory {
     std::string path;
     bool cached = false;                // had a valid cache when indexed
     std::vector<std::string> families;  // the cache's, folded, sorted
   };
+  // The directories fontconfig would read, from `dirs` down, as `selection` accepts them (all,
+  // when null).
+  static std::vector<Directory> IndexOf(const std::vector<std::string>& dirs,
+                                        const FontCaches& caches, const FontSelection* selection);
+  // The index of the directories and caches the main file names, made from them alone, with the
+  // configuration of those and its look at the caches.
+  struct Ahead {
+    std::unique_ptr<FcConfig, ConfigCloser> config;
+    std::unique_ptr<FontCaches> caches;
+    std::vector<std::string> dirs, cacheDirs;
+    std::vector<Directory> directories;
+  };
+  static std::optional<Ahead> IndexAhead(const std::string& mainFile);
+  // The directory's cache, where it has a valid one that is safe to open; null otherwise.
+  static FcCache* LoadCache(const FontCaches& caches, const std::string& dir);
+  // The fonts of `families` (all, when empty), in fontconfig's order of directories.
+  SetPtr Collect(const std::vector<std::string>& families, bool scanUncached) const;
+  PatternPtr Best(FcFontSet& fonts, FcPattern& request) const;
+
+  std::unique_ptr<FcConfig, ConfigCloser> config_;
+  std::unique_ptr<FcConfig, ConfigCloser> places_;  // the ahead index's, where it was kept
+  std::unique_ptr<FontCaches> caches_;              // of places_ where kept, else of config_
+  FontSelection selection_;
   std::vector<Directory> directories_;  // with their subdirectories, in fontconfig's order
   struct Candidates {
     SetPtr cached;  // from the cached directories only

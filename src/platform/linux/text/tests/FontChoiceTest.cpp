@@ -27,9 +27,11 @@ const Face kFaces[] = {{"Times New Roman", false, false},
 
 struct Machine {
   const char* name;
-  std::vector<const char*> dirs;  // none: the system's own configuration
-  const char* rules;              // put in the configuration as they are
-  const char* noticed;            // the name drawn with another family than its own or its aliases
+  std::vector<const char*> dirs;   // none: the system's own configuration
+  const char* rules;               // put in the configuration as they are
+  const char* noticed;             // the name drawn with another family than its own or its aliases
+  const char* included = nullptr;  // a file the configuration includes after its rules
+  bool below = false;  // the directories linked into one of the test's own, which is configured
 };
 
 FontFile FontconfigMatch(FcConfig& config, const Face& face) {
@@ -63,10 +65,23 @@ TEST_P(FontChoice, IsFontconfigsOwnChoice) {
   if (!machine.dirs.empty()) {
     std::ofstream config(dir / "fonts.conf");
     config << "<?xml version=\"1.0\"?>\n<fontconfig>\n";
-    for (const char* font : machine.dirs) config << "  <dir>" << font << "</dir>\n";
+    if (machine.below) {
+      fs::create_directory(dir / "fonts");
+      for (const char* font : machine.dirs)
+        fs::create_directory_symlink(font, dir / "fonts" / fs::path(font).filename());
+      config << "  <dir>" << (dir / "fonts").string() << "</dir>\n";
+    } else {
+      for (const char* font : machine.dirs) config << "  <dir>" << font << "</dir>\n";
+    }
     config << "  <cachedir>" << (dir / "cache").string() << "</cachedir>\n"
            << "  <include>/etc/fonts/conf.d</include>\n"
-           << machine.rules << "</fontconfig>\n";
+           << machine.rules;
+    if (machine.included) {
+      std::ofstream(dir / "more.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                       << machine.included << "</fontconfig>\n";
+      config << "  <include>" << (dir / "more.conf").string() << "</include>\n";
+    }
+    config << "</fontconfig>\n";
     config.close();
     own.emplace("FONTCONFIG_FILE", (dir / "fonts.conf").string());
   }
@@ -116,7 +131,25 @@ INSTANTIATE_TEST_SUITE_P(
             "<selectfont><rejectfont><glob>*/liberation2/*</glob></rejectfont>\n"
             "<acceptfont><glob>*/LiberationSerif-Bold.ttf</glob></acceptfont></selectfont>\n",
             // Times New Roman: its one accepted face, bold for every style, as fontconfig has it.
-            "Arial"}),
+            "Arial"},
+        // The directories the main file names are indexed while the rest is read: what the rest
+        // adds or rejects is still what counts.
+        Machine{"DirectoryAddedByAnInclude",
+                {kDejaVu},
+                "",
+                nullptr,
+                "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"},
+        Machine{"SubdirectoryRejected",
+                {kLiberation, kDejaVu},
+                "<selectfont><rejectfont><glob>*/liberation2</glob></rejectfont></selectfont>\n",
+                "Times New Roman",
+                nullptr,
+                true},
+        // The rules choose among the directories found below the configured ones, not those.
+        Machine{"ConfiguredDirectoryMatchedByARejectGlob",
+                {kLiberation, kDejaVu},
+                "<selectfont><rejectfont><glob>*/liberation2</glob></rejectfont></selectfont>\n",
+                nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
