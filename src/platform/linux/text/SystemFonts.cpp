@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -18,7 +19,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/text/ConfigFiles.h"
@@ -49,6 +49,17 @@ std::string Folded(const FcChar8* name) {
   for (const FcChar8* c = name; *c; ++c)
     if (*c != ' ') out.push_back(Fold(*c));
   return out;
+}
+
+// A family name folded, hashed (FNV-1a): the index keeps these, not the names. Two names with one
+// hash only cost a cache looked at in vain; what is taken from it is still compared by name.
+std::uint64_t FoldedHash(const FcChar8* name) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const FcChar8* c = name; *c; ++c) {
+    if (*c == ' ') continue;
+    hash = (hash ^ static_cast<unsigned char>(Fold(*c))) * 1099511628211u;
+  }
+  return hash;
 }
 
 // `name` folded is `folded`: compared in place, for every family of every font in the caches.
@@ -220,24 +231,17 @@ std::vector<SystemFonts::Directory> SystemFonts::IndexOf(const std::vector<std::
     if (FcCache* cache = LoadCache(caches, dir.path)) {
       dir.cached = true;
       if (FcFontSet* cached = FcCacheCopySet(cache)) {
-        // Most names recur (a family's every style, its names in other languages): each is
-        // kept once, folded into one buffer first.
-        std::unordered_set<std::string> families;
-        std::string folded;
         FcChar8* family = nullptr;
         for (int i = 0; i < cached->nfont; ++i) {
           for (int k = 0;
-               FcPatternGetString(cached->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
-            folded.clear();
-            for (const FcChar8* c = family; *c; ++c) {
-              if (*c != ' ') folded.push_back(Fold(*c));
-            }
-            families.insert(folded);
-          }
+               FcPatternGetString(cached->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+            dir.families.push_back(FoldedHash(family));
         }
         FcFontSetDestroy(cached);
-        dir.families.assign(families.begin(), families.end());
+        // Most names recur (a family's every style, its names in other languages).
         std::sort(dir.families.begin(), dir.families.end());
+        dir.families.erase(std::unique(dir.families.begin(), dir.families.end()),
+                           dir.families.end());
       }
       for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
         pending.push_back(String(FcCacheSubdir(cache, i)));
@@ -277,7 +281,8 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
   auto holds = [&](const Directory& dir) {
     return families.empty() ||
            std::any_of(families.begin(), families.end(), [&](const std::string& family) {
-             return std::binary_search(dir.families.begin(), dir.families.end(), family);
+             return std::binary_search(dir.families.begin(), dir.families.end(),
+                                       FoldedHash(Text(family)));
            });
   };
   for (const Directory& dir : directories_) {

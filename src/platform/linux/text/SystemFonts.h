@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,8 +64,8 @@ class SystemFonts {
 
   struct Directory {
     std::string path;
-    bool cached = false;                // had a valid cache when indexed
-    std::vector<std::string> families;  // the cache's, folded, sorted
+    bool cached = false;                  // had a valid cache when indexed
+    std::vector<std::uint64_t> families;  // the cache's, folded and hashed, sorted
   };
   // The directories fontconfig would read, from `dirs` down, as `selection` accepts them (all,
   // when null).
