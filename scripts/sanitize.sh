@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the unit and in-process tests (whole shows on the virtual clock included) a second time
 # with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer into build-asan/ (or $1),
-# and the sound and playback tests, whose mixing runs on a thread of its own, with
-# ThreadSanitizer into build-tsan/ (or $2), and runs them. Any report fails the run. A test that
-# cannot run under a sanitizer skips, and its reason is printed.
+# and the sound, playback and text tests, whose mixing and font lookups run on threads of their
+# own, with ThreadSanitizer into build-tsan/ (or $2), and runs them. Any report fails the run. A
+# test that cannot run under a sanitizer skips, and its reason is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 asan=${1:-build-asan}
@@ -13,7 +13,7 @@ cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DFW_SANI
   >/dev/null
 asan_tests=(fw_unit_tests fw_show_tests fw_text_tests fw_sound_core_tests fw_sound_tests fw_x11_tests
   fw_sandbox_tests)
-tsan_tests=(fw_sound_core_tests fw_sound_tests)
+tsan_tests=(fw_sound_core_tests fw_sound_tests fw_text_tests)
 cmake --build "$asan" -j"$(nproc)" --target "${asan_tests[@]}"
 cmake --build "$tsan" -j"$(nproc)" --target "${tsan_tests[@]}"
 

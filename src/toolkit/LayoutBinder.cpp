@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "toolkit/Application.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/Form.h"
 #include "toolkit/GroupBox.h"
@@ -59,6 +60,13 @@ class Builder {
     for (const LayoutObject& child : root.children) BuildChild(child, nullptr);
     for (const std::string& name : form_.UnboundFields())
       throw LayoutError(file_, root.line, "field '" + name + "' has no object in the description");
+    // Labels measure their text once loaded: the text system hears first of every face a
+    // control has text to show in (a face no text is shown in may be costly to look for).
+    TextSystem& textSystem = form_.Application().GetTextSystem();
+    for (TComponent* c : built_) {
+      auto* control = dynamic_cast<TControl*>(c);
+      if (control && !control->Caption().empty()) textSystem.Expect(control->Font().Spec());
+    }
     for (TComponent* c : built_) c->Loaded();
   }
 

@@ -27,6 +27,9 @@ class TextSystem {
 
   // Starts loading whatever the first use needs now, for that use to find ready.
   virtual void Preload() = 0;
+  // A face a window being built will use, told before the window's first measurement: where
+  // faces are looked up on a thread of their own, it is looked up there meanwhile.
+  virtual void Expect(const FontSpec& /*font*/) {}
   virtual TextExtent Measure(const FontSpec& font, std::string_view utf8) = 0;
   // The baseline's distance from the top of a text cell: where underline and strikeout sit.
   virtual int Ascent(const FontSpec& font) = 0;

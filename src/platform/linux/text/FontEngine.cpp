@@ -27,6 +27,7 @@ class FontEngine::Impl {
   }
 
   void Preload() { resolver_.Preload(); }
+  void Expect(const FontSpec& font) { resolver_.Expect(font.name, font.bold, font.italic); }
 
   SizedFace& Face(const FontSpec& font) {
     if (font.height <= 0) {
@@ -62,6 +63,8 @@ FontEngine::FontEngine(std::string programName)
 FontEngine::~FontEngine() = default;
 
 void FontEngine::Preload() { impl_->Preload(); }
+
+void FontEngine::Expect(const FontSpec& font) { impl_->Expect(font); }
 
 TextExtent FontEngine::Measure(const FontSpec& font, std::string_view utf8) {
   SizedFace& face = impl_->Face(font);

@@ -21,6 +21,8 @@ class FontEngine final : public TextSystem {
 
   // Loads the font configuration on a thread of its own.
   void Preload() override;
+  // Looked up on the configuration's thread while it runs.
+  void Expect(const FontSpec& font) override;
   TextExtent Measure(const FontSpec& font, std::string_view utf8) override;
   int Ascent(const FontSpec& font) override;
   // Glyphs antialiased by their coverage.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
+#include <tuple>
 
 #include "files/ScopedEnv.h"
 #include "files/TempDir.h"
@@ -87,6 +89,50 @@ INSTANTIATE_TEST_SUITE_P(Caches, FontResolverCache,
                                               : info.param == Cache::Valid ? "Valid"
                                                                            : "Stale");
                          });
+
+size_t Threads() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Faces told ahead are looked up on the loading thread; whatever order they are then asked for
+// in, each is what a lookup without it gives, a face with no font still fails with its name, a
+// face told once the thread has ended is found when asked for, and the thread ends.
+TEST(FontResolverAhead, GivesWhatALookupWithoutItGives) {
+  using Face = std::tuple<std::string, bool, bool>;
+  const Face told[] = {{"Times New Roman", true, false},
+                       {"Arial", true, false},
+                       {"No Such Face At All", false, false},
+                       {"Times New Roman", false, true},
+                       {"Arial", true, false}};
+  const Face asked[] = {{"Arial", true, false},
+                        {"Times New Roman", false, false},
+                        {"Times New Roman", false, true},
+                        {"Times New Roman", true, false},
+                        {"DejaVu Sans", false, false}};
+  const size_t threads = Threads();
+  FontResolver plain, ahead;
+  ahead.Preload();
+  for (const auto& [name, bold, italic] : told) ahead.Expect(name, bold, italic);
+  for (const auto& [name, bold, italic] : asked)
+    EXPECT_EQ(ahead.Resolve(name, bold, italic), plain.Resolve(name, bold, italic)) << name;
+  ahead.Expect("DejaVu Serif", true, false);
+  EXPECT_EQ(ahead.Resolve("DejaVu Serif", true, false), plain.Resolve("DejaVu Serif", true, false));
+  try {
+    ahead.Resolve("No Such Face At All", false, false);
+    // Where a font stands in for any name, it is the one the plain lookup gives.
+    EXPECT_EQ(ahead.Resolve("No Such Face At All", false, false),
+              plain.Resolve("No Such Face At All", false, false));
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("\"No Such Face At All\" (regular)"), std::string::npos)
+        << e.what();
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Threads() > threads && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  EXPECT_EQ(Threads(), threads) << "the loading thread still runs";
+}
 
 }  // namespace
 }  // namespace fw
