@@ -233,8 +233,9 @@ font_command_of() {
 # step_lines LOG WATCH_LINE SELECTORS: one line a step of start-up from fw_start_steps' LOG (each
 # step's start on the steady clock, and the peak RSS by then) and fw_watch's line (the exec's
 # moment, the last drawing, the peak RSS once drawn): how long each step took and how much it
-# added to the peak. Before the first step, the exec and the dynamic linking up to main; after the
-# last, the X server's drawing of what the program sent.
+# added to the peak. Before the first step, the exec and the dynamic linking up to main; from the
+# end of the first window's paint, the X server's drawing of it (the steps after that paint, the
+# windows shown later being built, go on meanwhile).
 step_lines() {
   awk -v watch="$2" -v sel="$3" '
     BEGIN {
@@ -243,13 +244,15 @@ step_lines() {
     }
     $1 ~ /^step=/ {
       ++k; name[k] = substr($1, 6); t[k] = substr($2, 6) + 0; h[k] = substr($3, 9) + 0
+      if (name[k] == "showing_the_first_window") painted = k + 1
     }
     END {
       if (!k || name[k] != "drawn") exit
       printf "phase=step %s i=0 name=exec_and_linking ms=%.3f kib=%d\n", sel, (t[1] - w["exec_ns"]) / 1e6, h[1]
       for (i = 1; i < k; i++)
         printf "phase=step %s i=%d name=%s ms=%.3f kib=%d\n", sel, i, name[i], (t[i + 1] - t[i]) / 1e6, h[i + 1] - h[i]
-      printf "phase=step %s i=%d name=the_X_server_drawing_it ms=%.3f kib=%d\n", sel, k, w["drawn_ms"] - (t[k] - w["exec_ns"]) / 1e6, w["rss_kib"] - h[k]
+      if (!painted) painted = k
+      printf "phase=step %s i=%d name=the_X_server_drawing_it ms=%.3f kib=%d\n", sel, k, w["drawn_ms"] - (t[painted] - w["exec_ns"]) / 1e6, w["rss_kib"] - h[k]
     }' "$1"
 }
 start_x openbox
@@ -712,8 +715,9 @@ report() {
   echo "with a hook on its start watch, which writes the steady clock and the peak RSS so far to"
   echo "stderr), in the rounds above, under openbox: how long each step took and how much it added to"
   echo "the peak resident set. Exec: from fork to main, the kernel's exec, the dynamic linking and the"
-  echo "libraries' constructors; the X server's drawing: from the program's last paint request to the"
-  echo "last drawing seen. The font configuration is read on a thread of its own from the files step"
+  echo "libraries' constructors; the X server's drawing: from the end of the first window's paint to"
+  echo "the last drawing seen, while the program builds the windows it shows later (the steps after"
+  echo "the first window's). The font configuration is read on a thread of its own from the files step"
   echo "on, so whichever step waits for it shows its time. Its drawn time beside fakewipe's own is"
   echo "in the table above: the hook costs nothing there."
   echo

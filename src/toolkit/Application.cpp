@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "toolkit/DrivePath.h"
 #include "toolkit/ErrorBox.h"
@@ -51,22 +52,34 @@ void TApplication::FinishForm(std::unique_ptr<TForm> form, std::function<void()>
   if (!mainForm_) mainForm_ = &adopted;
 }
 
-void TApplication::KeepOnScreen(std::initializer_list<const TForm*> forms) {
+void TApplication::KeepOnScreen(std::initializer_list<TRect> areas) {
   TRect area;
-  for (const TForm* form : forms)
-    area = area.Union(
-        TRect::FromSize(form->Left(), form->Top(), form->ClientWidth(), form->ClientHeight()));
+  for (const TRect& each : areas) area = area.Union(each);
   GetWindowSystem().KeepOnScreen(area);
+}
+
+void TApplication::AfterFirstPaint(std::function<void()> work) {
+  if (firstPainted_)
+    work();
+  else
+    afterFirstPaint_.push_back(std::move(work));
+}
+
+void TApplication::ShowMainForm() {
+  StartStep("showing the first window");
+  mainForm_->Show();
+  PaintForms();
+  firstPainted_ = true;
+  // A failure here ends the run as any failure to start does (through Run's report, status 1).
+  for (std::function<void()>& work : std::exchange(afterFirstPaint_, {})) work();
+  if (platform_.startWatch) platform_.startWatch->Done();
 }
 
 int TApplication::Run() {
   try {
     if (mainForm_) {
       GetWindowSystem().SetRound([this] { return RoundWithoutWait(); });
-      if (platform_.startWatch) platform_.startWatch->Step("showing the first window");
-      mainForm_->Show();
-      PaintForms();
-      if (platform_.startWatch) platform_.startWatch->Done();
+      ShowMainForm();
       while (!terminated_) HandleMessage();
     }
     return 0;

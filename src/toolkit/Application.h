@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/Component.h"
+#include "toolkit/Geometry.h"
 #include "toolkit/Icon.h"
 #include "toolkit/Platform.h"
 #include "toolkit/TimerQueue.h"
@@ -43,12 +44,21 @@ class TApplication : public TComponent {
     FinishForm(std::move(owned), [&reference] { reference = nullptr; });
   }
 
-  // The forms that must be seen whole where they are: where the screen's density would scale
-  // them past its edges, the window system scales every window less.
-  void KeepOnScreen(std::initializer_list<const TForm*> forms);
+  // Where the forms that must be seen whole are (FormArea, FormArea.h: also for a form not built
+  // yet): where the screen's density would scale them past its edges, the window system scales
+  // every window less. Before the first form is shown, so that no window shown is scaled again.
+  void KeepOnScreen(std::initializer_list<TRect> areas);
 
-  // Shows the main form, then dispatches events and timers until Terminate: 0. Anything thrown on
-  // the way ends the run through ReportError: 1.
+  // Work that can wait until the main form's first frame is painted (a form shown only later):
+  // done once, in that order, by ShowMainForm right after that paint, while start-up is still
+  // watched. Queued after it, it is done at once.
+  void AfterFirstPaint(std::function<void()> work);
+
+  // Shows the main form, paints it, then does the work queued for after its first paint: how Run
+  // begins, for a test that turns the loop itself. Start-up is done then.
+  void ShowMainForm();
+  // ShowMainForm, then dispatches events and timers until Terminate: 0. Anything thrown on the way
+  // ends the run through ReportError: 1.
   int Run();
   // One turn of the loop: wait for the next event or deadline, dispatch, repaint.
   void HandleMessage();
@@ -91,6 +101,8 @@ class TApplication : public TComponent {
   std::optional<Icon> icon_;
   std::vector<TForm*> forms_;
   std::vector<std::function<void()>> clearReferences_;
+  std::vector<std::function<void()>> afterFirstPaint_;
+  bool firstPainted_ = false;
   TForm* mainForm_ = nullptr;
   const TForm* modal_ = nullptr;
   bool terminated_ = false;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "toolkit/FormArea.h"
 #include "windows/Resources.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
@@ -10,14 +11,16 @@
 void CreateProgramForms(fw::TApplication& application,
                         const std::function<void(fw::TForm&)>& created) {
   application.SetIcon(fw::ReadXpm(fw::EmbeddedResource("fakewipe.xpm")));
-  auto create = [&](auto*& reference) {
+  auto create = [&application, created](auto*& reference) {
     application.CreateForm(reference);
     if (created) created(*reference);
   };
   create(TitleOS);
   create(Black);
-  create(TitlePelk);
-  application.KeepOnScreen({TitleOS, TitlePelk});
+  // The reveal comes 33 s later: built once the warning is drawn, but kept on the screen from the
+  // start, as its layout places it, so that the warning is never scaled again.
+  application.KeepOnScreen({fw::FormArea(*TitleOS), fw::FormArea(TTitlePelk::Layout())});
+  application.AfterFirstPaint([create] { create(TitlePelk); });
 }
 
 int RunProgram(fw::TApplication& application, const std::function<void(fw::TForm&)>& created) {

@@ -9,10 +9,11 @@
 inline constexpr char kProgramName[] = "fakewipe";
 
 // Gives the application the program's icon, then creates the program's windows in their order,
-// each into its reference: the warning (TitleOS,
-// the main form), the dark cover (Black) and the reveal (TitlePelk). `created` is told of each
-// form as soon as it stands, before the next is begun. A failure passes on with the windows
-// created so far.
+// each into its reference: the warning (TitleOS, the main form) and the dark cover (Black) at
+// once, the reveal (TitlePelk) once the warning's first frame is painted (TApplication::
+// ShowMainForm, where Run begins). `created` is told of each form as soon as it stands, before
+// the next is begun. A failure passes on with the windows created so far (the reveal's, from
+// ShowMainForm).
 void CreateProgramForms(fw::TApplication& application,
                         const std::function<void(fw::TForm&)>& created = {});
 

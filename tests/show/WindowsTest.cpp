@@ -5,6 +5,7 @@
 #include "support/OriginalLabels.h"
 #include "support/Show.h"
 #include "support/TestFonts.h"
+#include "toolkit/FormArea.h"
 #include "toolkit/Keys.h"
 
 namespace fw::test {
@@ -44,6 +45,15 @@ TEST(Windows, WarningLabelsSizeThemselvesAsDrawn) {
   EXPECT_EQ(TitleOS->GroupBox1->BoundsRect(), TRect::FromSize(32, 216, 401, 129));
   EXPECT_EQ(TitleOS->Progress->BoundsRect(), TRect::FromSize(152, 184, 137, 17));
   EXPECT_EQ(TitleOS->Progress->Max(), 30);
+}
+
+// The reveal is kept on the screen from the start, before it is built, where its layout places
+// it: where the built form stands.
+TEST(Windows, TheRevealsLayoutPlacesItWhereTheBuiltFormStands) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  EXPECT_EQ(FormArea(TTitlePelk::Layout()), FormArea(*TitlePelk));
+  EXPECT_EQ(FormArea(*TitlePelk), TRect::FromSize(318, 214, 413, 272));
 }
 
 // Every window of the program carries its icon, read from the XPM built into it.

@@ -14,11 +14,11 @@ Show::Show(TestPlatform p) : parts(std::move(p)) {
 bool Show::Start() {
   try {
     CreateProgramForms(*app);
+    app->ShowMainForm();  // what Run does first
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
-  app->MainForm()->Show();  // what Run does first
   return true;
 }
 

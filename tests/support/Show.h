@@ -19,7 +19,8 @@ class Show {
   Show() : Show(TestPlatform()) {}
   explicit Show(TestPlatform parts);
 
-  // Creates the three windows; false (and the error kept) when creation failed.
+  // Creates the three windows and shows the warning, as Run begins; false (and the error kept)
+  // when that failed.
   bool Start();
   // Runs every event and timer up to and including `seconds` after the start.
   void RunTo(double seconds);
