@@ -152,6 +152,7 @@ void XWindow::SetPosition(int left, int top) {
 void XWindow::SetClientSize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);
+  imageHoldsWindow_ = false;
   SetSizeHints();
   XResizeWindow(x_.Display(), window_, x_.Scale().ToDevice(width_), x_.Scale().ToDevice(height_));
 }
@@ -206,11 +207,16 @@ Canvas XWindow::Surface() {
 
 void XWindow::Present(const std::vector<TRect>& rects) {
   std::vector<TRect> device;
-  for (const TRect& r : rects) device.push_back(x_.Scale().ToDevice(r));
+  for (const TRect& r : rects) {
+    device.push_back(x_.Scale().ToDevice(r));
+    if (r.left <= 0 && r.top <= 0 && r.right >= width_ && r.bottom >= height_)
+      imageHoldsWindow_ = true;
+  }
   image_.Put(device);
 }
 
 void XWindow::Fill(const TRect& rect, Pixel pixel) {
+  imageHoldsWindow_ = false;
   image_.Fill(x_.Scale().ToDevice(rect), pixel);
 }
 
@@ -275,7 +281,13 @@ void XWindow::DeliverKey(const XEvent& event) {
 void XWindow::Handle(const XEvent& event) {
   switch (event.type) {
     case kExposeEvent:
-      if (event.xexpose.count == 0) sink_.OnWindowEvent({WindowEvent::Type::Expose, {}, 0});
+      if (event.xexpose.count != 0) break;
+      // What the server lost is put again from the image, not drawn again: a window first drawn
+      // before the window manager mapped it (the drawing then is lost) is put once it maps.
+      if (imageHoldsWindow_)
+        image_.Put({x_.Scale().ToDevice(TRect{0, 0, width_, height_})});
+      else
+        sink_.OnWindowEvent({WindowEvent::Type::Expose, {}, 0});
       break;
     case ConfigureNotify:
       Follow(placement_.Configured(event.xconfigure.send_event,

@@ -69,6 +69,9 @@ class XWindow final : public WindowPeer {
   bool mapped_ = false;
   bool shown_ = false;  // mapped by the server since we asked: an unmap now is another client's
   bool lost_ = false;
+  // The image holds the whole window as last drawn: put whole since its size was set, and no part
+  // of the window filled by the server since.
+  bool imageHoldsWindow_ = false;
   std::set<int> keysDown_;  // keys whose press went to the form: only their release does
   // Keys held when the focus came (a held Return repeats its presses): not ours until released.
   std::set<unsigned int> keysHeldBefore_;
