@@ -79,8 +79,9 @@ void Playback::ReadSounds(State& state, std::unique_lock<std::mutex>& lock) {
   lock.lock();
 }
 
+// The sounds are read once an output is open (Feed reads them before it mixes): with no output
+// to play on, their samples would be read for nothing.
 void Playback::Play(State& state, std::unique_lock<std::mutex>& lock, std::uint64_t starts) {
-  ReadSounds(state, lock);
   lock.unlock();
   std::unique_ptr<SoundOutput> output = state.open();
   lock.lock();

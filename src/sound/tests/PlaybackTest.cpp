@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -100,15 +101,18 @@ bool Holds(const Samples& written, std::size_t at, const Samples& cue) {
 
 const int kAlarm = 0, kBlast = 0;
 
-// A cue's file is read on the thread, before an output is opened for it: starting the cue does
-// not wait for the reading, and the cue goes out whole once it is read.
-TEST(Playback, ACueIsReadOnTheThreadAndStartingItDoesNotWait) {
+// A cue's file is read on the thread once an output is open for it: starting the cue does not
+// wait for the reading, the cue goes out whole once it is read, and with no output to play on
+// the file is never read.
+TEST(Playback, ACueIsReadOnTheThreadOnceAnOutputIsOpen) {
   Device device;
   Playback playback(device.Opener(), 0ms);
   const Samples cue = Ramp(300, 1)->Samples();
   std::promise<void> entered, release;
   auto released = release.get_future();
+  int opensWhenRead = -1;
   const auto sound = std::make_shared<CueSound>([&] {
+    device.Change([&](Device& d) { opensWhenRead = d.opens_; });
     entered.set_value();
     released.wait();
     return cue;
@@ -116,10 +120,21 @@ TEST(Playback, ACueIsReadOnTheThreadAndStartingItDoesNotWait) {
   auto started = std::async(std::launch::async, [&] { playback.Start(&kAlarm, sound); });
   ASSERT_EQ(entered.get_future().wait_for(20s), std::future_status::ready);
   EXPECT_EQ(started.wait_for(20s), std::future_status::ready) << "Start waited for the file";
-  EXPECT_EQ(device.attempts_, 0) << "an output opened before the sound was read";
+  EXPECT_EQ(opensWhenRead, 1) << "the sound was read before an output opened";
   release.set_value();
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_TRUE(Holds(device.written_, 0, cue));
+
+  Device none;
+  none.available = false;
+  Playback silent(none.Opener(), 0ms);
+  std::atomic<int> reads{0};
+  silent.Start(&kAlarm, std::make_shared<CueSound>([&] {
+    ++reads;
+    return cue;
+  }));
+  ASSERT_TRUE(none.Await([](Device& d) { return d.attempts_ == 1; }));
+  EXPECT_EQ(reads, 0) << "read with no output to play on";
 }
 
 TEST(Playback, NoThreadAndNoOutputBeforeTheFirstCue) {
