@@ -128,6 +128,14 @@ bool IsFontFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFontSize;
 }
 
+// fontconfig reads every configured directory whatever the rules; they choose among the
+// directories found below.
+bool Reads(const FontSelection& selection, const std::vector<std::string>& configured,
+           const std::string& dir) {
+  return std::find(configured.begin(), configured.end(), dir) != configured.end() ||
+         selection.AcceptsFile(dir);
+}
+
 // fontconfig does not say why a cache or a font would not open. Out of descriptors, every
 // directory would look empty and another family be chosen without a word: that is an error.
 // (Loading a cache takes two at once.)
@@ -175,10 +183,8 @@ SystemFonts::SystemFonts() {
   std::optional<Ahead> early = ahead.valid() ? ahead.get() : std::nullopt;
   if (early && early->dirs == dirs &&
       early->cacheDirs == Strings(FcConfigGetCacheDirs(config_.get())) &&
-      std::all_of(early->directories.begin(), early->directories.end(), [&](const Directory& dir) {
-        return std::find(dirs.begin(), dirs.end(), dir.path) != dirs.end() ||
-               selection_.AcceptsFile(dir.path);
-      })) {
+      std::all_of(early->directories.begin(), early->directories.end(),
+                  [&](const Directory& dir) { return Reads(selection_, dirs, dir.path); })) {
     // The same cache directories: its caches load as the whole configuration's would.
     places_ = std::move(early->config);
     caches_ = std::move(early->caches);
@@ -220,13 +226,9 @@ std::vector<SystemFonts::Directory> SystemFonts::IndexOf(const std::vector<std::
   std::vector<Directory> directories;
   std::deque<std::string> pending(dirs.begin(), dirs.end());
   std::set<std::string> seen;
-  for (size_t n = 0; !pending.empty(); pending.pop_front(), ++n) {
+  for (; !pending.empty(); pending.pop_front()) {
     Directory dir{pending.front(), false, {}};
-    // fontconfig reads every configured directory whatever the rules; they choose among the
-    // directories found below.
-    const bool configured = n < dirs.size();
-    if (!seen.insert(dir.path).second ||
-        (selection && !configured && !selection->AcceptsFile(dir.path)))
+    if (!seen.insert(dir.path).second || (selection && !Reads(*selection, dirs, dir.path)))
       continue;
     if (FcCache* cache = LoadCache(caches, dir.path)) {
       dir.cached = true;
@@ -278,11 +280,11 @@ SystemFonts::SetPtr SystemFonts::Collect(const std::vector<std::string>& familie
     if (FcPattern* copy = Detached(font); copy && !FcFontSetAdd(found.get(), copy))
       FcPatternDestroy(copy);
   };
+  std::vector<std::uint64_t> hashes;
+  for (const std::string& family : families) hashes.push_back(FoldedHash(Text(family)));
   auto holds = [&](const Directory& dir) {
-    return families.empty() ||
-           std::any_of(families.begin(), families.end(), [&](const std::string& family) {
-             return std::binary_search(dir.families.begin(), dir.families.end(),
-                                       FoldedHash(Text(family)));
+    return families.empty() || std::any_of(hashes.begin(), hashes.end(), [&](std::uint64_t hash) {
+             return std::binary_search(dir.families.begin(), dir.families.end(), hash);
            });
   };
   for (const Directory& dir : directories_) {
