@@ -17,11 +17,21 @@ TRect TGroupBox::CaptionRect(TextSystem& textSystem) const {
 }
 
 void TGroupBox::TextChanged() {
-  if (Loading() || !Showing()) return;
-  // The strip across the top holds the caption however long it was or is now.
+  if (Loading()) return;
+  const TRect before = caption_;
+  caption_ = CaptionRect(Application().GetTextSystem());
+  if (!Showing()) return;
+  // The frame's top edge runs through the caption's middle: a caption of another height moves it.
+  if (caption_.Height() != before.Height()) {
+    Invalidate();
+    return;
+  }
+  // Otherwise only the caption's cell changed, in its text, width or colour. Drawn at a device
+  // size, text may reach a device pixel beyond its cell.
   TPoint o = OriginOnForm();
-  int height = CaptionRect(Application().GetTextSystem()).Height();
-  Form().InvalidateRect(TRect::FromSize(o.x, o.y, Width(), height));
+  const TRect cells = before.Union(caption_);
+  Form().InvalidateRect(
+      {o.x + cells.left - 1, o.y + cells.top, o.x + cells.right + 1, o.y + cells.bottom});
 }
 
 void TGroupBox::Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const {

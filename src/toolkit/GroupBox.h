@@ -16,8 +16,11 @@ class TGroupBox : public TControl, public TContainer {
   TRect CaptionRect(TextSystem& textSystem) const;
 
  protected:
-  // Only the caption shows the font, so a font change repaints the caption's strip alone.
+  // Only the caption shows the font, so a font change repaints the caption alone.
   void TextChanged() override;
+
+ private:
+  TRect caption_;  // as last measured: where the caption is on the screen
 };
 
 }  // namespace fw

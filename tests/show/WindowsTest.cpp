@@ -172,9 +172,14 @@ TEST(Windows, ATickRepaintsOnlyWhatChanged) {
        {static_cast<TControl*>(TitleOS->Vnimanie), static_cast<TControl*>(TitleOS->time),
         static_cast<TControl*>(TitleOS->Progress)})
     EXPECT_TRUE(painted(*c)) << c->Name();
-  bool caption = false;
-  for (const TRect& r : window.LastPresented()) caption |= r.Contains({32 + 10, 216 + 8});
+  bool caption = false, strip = false;
+  for (const TRect& r : window.LastPresented()) {
+    caption |= r.Contains({32 + 10, 216 + 8});
+    strip |= r.Contains({32 + 300, 216 + 8});
+  }
   EXPECT_TRUE(caption);
+  // The caption's colour changed, not the frame's edge beyond it.
+  EXPECT_FALSE(strip);
   // ...and the lines that stayed as they were are left alone.
   for (const TControl* c : {TitleOS->Label1, TitleOS->Label2, TitleOS->Label3, TitleOS->Lab1,
                             TitleOS->Label4, TitleOS->Label5, TitleOS->Label6, TitleOS->Label7})
@@ -182,6 +187,26 @@ TEST(Windows, ATickRepaintsOnlyWhatChanged) {
   int area = 0;
   for (const TRect& r : window.LastPresented()) area += r.Width() * r.Height();
   EXPECT_LT(area, 481 * 372 / 4);
+}
+
+// What the screen holds after each repaint of only what changed is the whole form painted afresh,
+// at any pixel density: nothing a change draws lies outside what it marked for repainting.
+TEST(Windows, RepaintsOfWhatChangedAddUpToTheWholeForm) {
+  for (int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    Show show{TestPlatform(dpi)};
+    ASSERT_TRUE(show.Start()) << show.error;
+    const PixelScale scale(dpi);
+    for (double t = 0.25; t < 30; t += 0.5) {
+      show.RunTo(t);
+      const HeadlessWindow& window = show.WindowOf(*TitleOS);
+      std::vector<Pixel> fresh(window.Pixels().size());
+      Canvas canvas(fresh.data(), window.DeviceWidth(), window.DeviceHeight(), window.DeviceWidth(),
+                    scale);
+      TitleOS->PaintTo(canvas);
+      ASSERT_TRUE(fresh == window.Pixels()) << "at " << t << " s";
+    }
+  }
 }
 
 // The dark cover has no controls: the window system puts its colour up, and the form paints and
