@@ -556,7 +556,13 @@ for snd in pulse pipewire; do
   [ "$(cue_of latency_ms "$snd" | wc -l)" -gt 0 ] || missing=1
 done
 
-version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo "not installed"; }
+# The machine's own architecture's: with Wine's i386 libraries beside them, a library has two.
+version() {
+  local v
+  v=$(dpkg-query -W -f='${Version}\n' "$1:$(dpkg --print-architecture)" 2>/dev/null ||
+    dpkg-query -W -f='${Version}\n' "$1" 2>/dev/null) && [ -n "$v" ] || v="not installed"
+  echo "${v%%$'\n'*}"
+}
 label() { case $1 in none) echo "no WM" ;; openbox) echo "openbox" ;; esac; }
 sound_label() { case $1 in none) echo "no device" ;; pulse) echo "PulseAudio" ;; pipewire) echo "PipeWire" ;; esac; }
 report() {
