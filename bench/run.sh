@@ -68,7 +68,7 @@ trap cleanup EXIT
 note "building the Release program and the bench tools in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; fail "cmake failed"; }
-cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_start_steps fw_watch fw_floor fw_xft_floor \
+cmake --build "$build" -j"$(nproc)" --target fakewipe fw_tick_log fw_start_steps fw_watch fw_floor fw_xft_floor fw_e2e_probe \
   fw_tick_floor fw_cue_latency fw_text_bench >>"$work/build.log" 2>&1 || { tail -30 "$work/build.log" >&2; fail "the build failed"; }
 
 bin=$build/bin
@@ -97,7 +97,7 @@ mkdir -m 700 "$HOME"
 
 # Starts an Xvfb on a free display, with openbox if $1 is "openbox"; sets $display and $x_pid.
 start_x() {
-  local server i
+  local server
   exec {server}< <(exec "$repo/tests/tools/start-xvfb" --screen 1024x768x24)
   pids+=($!)
   read -r display x_pid <&"$server" || fail "Xvfb did not start"
@@ -105,11 +105,9 @@ start_x() {
   if [ "$1" = openbox ]; then
     DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
     pids+=($!)
-    for i in $(seq 300); do
-      DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-      sleep 0.1
-    done
-    fail "openbox did not start on $display"
+    # It names itself while it still reads its settings; a window mapped then may never be taken
+    # over. It is ready once it has taken over one.
+    DISPLAY=$display "$build/tests/e2e/fw_e2e_probe" 30 || fail "openbox did not start on $display"
   fi
 }
 

@@ -2,7 +2,7 @@
 
 namespace fw {
 
-CueDevice::CueDevice(Playback& playback, Mixer::Samples sound)
+CueDevice::CueDevice(Playback& playback, Mixer::Sound sound)
     : playback_(playback), sound_(std::move(sound)) {}
 
 CueDevice::~CueDevice() { playback_.Stop(this); }

@@ -8,7 +8,7 @@ namespace fw {
 // One opened sound. Played again while it sounds, it starts over; destroyed, it stops.
 class CueDevice final : public MediaDevice {
  public:
-  CueDevice(Playback& playback, Mixer::Samples sound);
+  CueDevice(Playback& playback, Mixer::Sound sound);
   ~CueDevice() override;
   CueDevice(const CueDevice&) = delete;
   CueDevice& operator=(const CueDevice&) = delete;
@@ -17,7 +17,7 @@ class CueDevice final : public MediaDevice {
 
  private:
   Playback& playback_;
-  const Mixer::Samples sound_;
+  const Mixer::Sound sound_;
 };
 
 }  // namespace fw

@@ -14,10 +14,10 @@ namespace fw {
 // guards it.
 class Mixer {
  public:
-  using Samples = std::shared_ptr<CueSound>;
+  using Sound = std::shared_ptr<CueSound>;
 
   // Starts (or restarts) the sound known by `key`.
-  void Start(const void* key, Samples samples);
+  void Start(const void* key, Sound sound);
   void Stop(const void* key);
   void StopAll() { voices_.clear(); }
   // Every start so far has a number below this: what started before a moment can be told from
@@ -27,7 +27,7 @@ class Mixer {
   void StopStartedBefore(std::uint64_t starts);
   bool Idle() const { return voices_.empty(); }
   // The sounds started whose samples are not read yet: they wait, silent, until they are.
-  std::vector<Samples> Unread() const;
+  std::vector<Sound> Unread() const;
 
   // Fills `out` (interleaved stereo) with the sum of what plays, clipped to 16 bits, and moves
   // on by as many frames; a sound that ends stops, one not read yet waits.
@@ -36,7 +36,7 @@ class Mixer {
  private:
   struct Voice {
     const void* key;
-    Samples samples;
+    Sound sound;
     std::uint64_t start;
     std::size_t next = 0;  // index of the next sample to play
   };

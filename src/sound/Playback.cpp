@@ -35,10 +35,10 @@ Playback::~Playback() {
   }
 }
 
-void Playback::Start(const void* key, Mixer::Samples samples) noexcept {
+void Playback::Start(const void* key, Mixer::Sound sound) noexcept {
   try {
     std::lock_guard lock(state_->mutex);
-    state_->mixer.Start(key, std::move(samples));
+    state_->mixer.Start(key, std::move(sound));
     if (!thread_.joinable()) thread_ = std::thread(&Playback::Run, state_);
     state_->wake.notify_all();
   } catch (...) {
@@ -72,10 +72,10 @@ void Playback::Run(const std::shared_ptr<State>& state) {
 }
 
 void Playback::ReadSounds(State& state, std::unique_lock<std::mutex>& lock) {
-  const std::vector<Mixer::Samples> unread = state.mixer.Unread();
+  const std::vector<Mixer::Sound> unread = state.mixer.Unread();
   if (unread.empty()) return;
   lock.unlock();
-  for (const Mixer::Samples& sound : unread) sound->Read();
+  for (const Mixer::Sound& sound : unread) sound->Read();
   lock.lock();
 }
 

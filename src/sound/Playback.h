@@ -27,7 +27,7 @@ class Playback {
   Playback& operator=(const Playback&) = delete;
 
   // Never throws: a sound that cannot start goes unheard.
-  void Start(const void* key, Mixer::Samples samples) noexcept;
+  void Start(const void* key, Mixer::Sound sound) noexcept;
   void Stop(const void* key);
 
  private:

@@ -12,7 +12,7 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;
 
-Mixer::Samples Sound(Samples samples) { return std::make_shared<CueSound>(std::move(samples)); }
+Mixer::Sound Sound(Samples samples) { return std::make_shared<CueSound>(std::move(samples)); }
 
 // Mixes `frames` stereo frames.
 Samples Next(Mixer& mixer, std::size_t frames) {
@@ -75,7 +75,7 @@ TEST(Mixer, ASoundNotReadYetWaitsThenPlaysFromItsStart) {
   const auto broken = std::make_shared<CueSound>([]() -> Samples { throw std::runtime_error(""); });
   mixer.Start(&kA, late);
   mixer.Start(&kB, Sound({1, 1}));
-  EXPECT_EQ(mixer.Unread(), std::vector<Mixer::Samples>{late});
+  EXPECT_EQ(mixer.Unread(), std::vector<Mixer::Sound>{late});
   EXPECT_EQ(Next(mixer, 1), (Samples{1, 1}));
   EXPECT_FALSE(mixer.Idle());
   late->Read();

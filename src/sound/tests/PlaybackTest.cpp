@@ -87,7 +87,7 @@ class Device {
   std::condition_variable changed_;
 };
 
-Mixer::Samples Ramp(std::size_t frames, std::int16_t from) {
+Mixer::Sound Ramp(std::size_t frames, std::int16_t from) {
   Samples samples(2 * frames);
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = static_cast<std::int16_t>(from + static_cast<std::int16_t>(i));
@@ -146,7 +146,7 @@ TEST(Playback, NoThreadAndNoOutputBeforeTheFirstCue) {
 TEST(Playback, ACueGoesOutWholeThenSilenceAndTheOutputCloses) {
   Device device;
   Playback playback(device.Opener(), 0ms);
-  const Mixer::Samples alarm = Ramp(1000, 1);
+  const Mixer::Sound alarm = Ramp(1000, 1);
   playback.Start(&kAlarm, alarm);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_EQ(device.opens_, 1);
@@ -175,7 +175,7 @@ TEST(Playback, ACueWithinTheLingerSharesTheOpenOutput) {
   Device device;
   {
     Playback playback(device.Opener(), 1h);
-    const Mixer::Samples alarm = Ramp(500, 1), blast = Ramp(500, 1000);
+    const Mixer::Sound alarm = Ramp(500, 1), blast = Ramp(500, 1000);
     playback.Start(&kAlarm, alarm);
     ASSERT_TRUE(
         device.Await([&](Device& d) { return d.written_.size() >= alarm->Samples().size(); }));
@@ -208,7 +208,7 @@ TEST(Playback, WithoutAnOutputACueGoesUnheardAndTheNextTriesAgain) {
   playback.Start(&kAlarm, Ramp(100, 1));
   ASSERT_TRUE(device.Await([](Device& d) { return d.attempts_ == 1; }));
   device.Change([](Device& d) { d.available = true; });
-  const Mixer::Samples blast = Ramp(100, 5000);
+  const Mixer::Sound blast = Ramp(100, 5000);
   playback.Start(&kBlast, blast);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_EQ(device.attempts_, 2);
@@ -221,7 +221,7 @@ TEST(Playback, AnOutputThatFailsSilencesItsCueAndTheNextCueOpensAnother) {
   Device device;
   device.failAfterRounds = 1;
   Playback playback(device.Opener(), 0ms);
-  const Mixer::Samples alarm = Ramp(2000, 1);
+  const Mixer::Sound alarm = Ramp(2000, 1);
   playback.Start(&kAlarm, alarm);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
   EXPECT_EQ(device.written_.size(), 2u * 441);
@@ -229,7 +229,7 @@ TEST(Playback, AnOutputThatFailsSilencesItsCueAndTheNextCueOpensAnother) {
     d.failAfterRounds = -1;
     d.written_.clear();
   });
-  const Mixer::Samples blast = Ramp(100, 7000);
+  const Mixer::Sound blast = Ramp(100, 7000);
   playback.Start(&kBlast, blast);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 2; }));
   EXPECT_TRUE(Holds(device.written_, 0, blast->Samples()));
@@ -251,7 +251,7 @@ TEST(Playback, AnExceptionOnTheThreadSilencesItsCueAndTheNextCuePlays) {
       0ms);
   playback.Start(&kAlarm, Ramp(100, 1));
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 1; }));
-  const Mixer::Samples blast = Ramp(100, 5000);
+  const Mixer::Sound blast = Ramp(100, 5000);
   playback.Start(&kBlast, blast);
   ASSERT_TRUE(device.Await([](Device& d) { return d.closes_ == 2; }));
   EXPECT_TRUE(Holds(device.written_, 0, blast->Samples()));

@@ -9,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "ManagedWindow.h"
+
 namespace fw::fault {
 
 std::string ToString(const Box& box) {
@@ -165,24 +167,7 @@ unsigned long XWindows::FocusedWindow() const {
 }
 
 bool XWindows::ManagesAWindow(int seconds) {
-  Window root = DefaultRootWindow(display_);
-  Window window = XCreateSimpleWindow(display_, root, 0, 0, 16, 16, 0, 0, 0);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  auto again = std::chrono::steady_clock::now();
-  bool managed = false;
-  while (!managed && std::chrono::steady_clock::now() < end) {
-    if (std::chrono::steady_clock::now() >= again) {
-      XUnmapWindow(display_, window);
-      XMapWindow(display_, window);
-      again = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    }
-    XSync(display_, False);
-    managed = Property(display_, window, "WM_STATE", AnyPropertyType).has_value();
-    if (!managed) usleep(20000);
-  }
-  XDestroyWindow(display_, window);
-  XSync(display_, False);
-  return managed;
+  return test::AWindowIsManaged(display_, std::chrono::seconds(seconds));
 }
 
 bool XWindows::HasWindowManager() const {

@@ -45,7 +45,7 @@ class XWindows {
   bool HasWindowManager() const;
   // Whether the window manager has taken over a throwaway window of ours within `seconds`: it
   // names itself, and even publishes its work area, before a window mapped then is sure to be
-  // managed. The window is mapped again every 2 s, since the first map may be lost itself.
+  // managed (test::AWindowIsManaged).
   bool ManagesAWindow(int seconds);
 
   // A plain window of the test's own, mapped and given the focus through the window manager, as
