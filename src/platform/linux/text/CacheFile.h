@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/linux/files/Descriptor.h"
+
+namespace fw {
+
+// The head of a fontconfig cache file, as fontconfig writes it on a 64-bit little-endian machine
+// (the "le64" of the file's name); the offsets are from the start of the file.
+struct CacheHeader {
+  std::int64_t size = 0;  // of the whole file
+  std::int64_t dir = 0;   // the directory's name
+  std::int64_t dirs = 0;  // its subdirectories' names' offsets
+  std::int32_t dirsCount = 0;
+  std::int64_t set = 0;           // the font set
+  std::int32_t checksum = 0;      // the directory's st_mtime when the cache was made
+  std::int64_t checksumNano = 0;  // and its nanoseconds
+};
+
+// A cache file read through one small window, reused: never mapped, so that looking through a
+// large cache leaves nothing of it resident in the process. A file cut short under us reads
+// short, which is a fault like any other; nothing is ever read outside the file.
+class CacheFile {
+ public:
+  static constexpr std::size_t kWindow = std::size_t{64} << 10;
+
+  // The file at `path`, when it is a regular file of at most `maxBytes` (never a FIFO or a
+  // device) and its head is of the one format read here: fontconfig's magic, version 8 and the
+  // file's own size. Empty otherwise, and always on a machine whose caches are not "le64".
+  static std::optional<CacheFile> Open(const std::string& path, std::uintmax_t maxBytes);
+
+  const CacheHeader& Header() const { return header_; }
+
+  // The `length` bytes at `offset`, valid until the next read; null when they are not all in
+  // the file, or cannot be read.
+  const unsigned char* Bytes(std::int64_t offset, std::size_t length);
+  // The NUL-terminated string at `offset` (shorter than the window), valid until the next read.
+  std::optional<std::string_view> String(std::int64_t offset);
+  template <class T>
+  std::optional<T> Get(std::int64_t offset) {
+    const unsigned char* bytes = Bytes(offset, sizeof(T));
+    if (!bytes) return std::nullopt;
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  }
+
+ private:
+  CacheFile(Descriptor file, std::int64_t size);
+  // Reads `most` bytes at `offset` (fewer at the file's end) into the window: false when fewer
+  // could be read.
+  bool Fill(std::int64_t offset, std::size_t most);
+
+  Descriptor file_;
+  CacheHeader header_;
+  std::vector<unsigned char> window_;
+  std::int64_t start_ = 0;  // of the window in the file
+  std::size_t filled_ = 0;  // bytes of it read
+};
+
+}  // namespace fw
