@@ -24,12 +24,15 @@ struct CacheHeader {
   std::int64_t checksumNano = 0;  // and its nanoseconds
 };
 
-// A cache file read through one small window, reused: never mapped, so that looking through a
-// large cache leaves nothing of it resident in the process. A file cut short under us reads
-// short, which is a fault like any other; nothing is ever read outside the file.
+// A cache file read through a small window, reused (and a smaller one for the names, which are
+// often shared with fonts far back): never mapped, so that looking through a large cache leaves
+// nothing of it resident in the process. A file cut short under us reads short, which is a fault
+// like any other; nothing is ever read outside the file.
 class CacheFile {
  public:
   static constexpr std::size_t kWindow = std::size_t{64} << 10;
+  // No name is this long: not a directory's (PATH_MAX), not a family's.
+  static constexpr std::size_t kLongestName = 4095;
 
   // The file at `path`, when it is a regular file of at most `maxBytes` (never a FIFO or a
   // device) and its head is of the one format read here: fontconfig's magic, version 8 and the
@@ -41,7 +44,8 @@ class CacheFile {
   // The `length` bytes at `offset`, valid until the next read; null when they are not all in
   // the file, or cannot be read.
   const unsigned char* Bytes(std::int64_t offset, std::size_t length);
-  // The NUL-terminated string at `offset` (shorter than the window), valid until the next read.
+  // The NUL-terminated string at `offset`, of at most kLongestName bytes; valid until the next
+  // string is read.
   std::optional<std::string_view> String(std::int64_t offset);
   template <class T>
   std::optional<T> Get(std::int64_t offset) {
@@ -53,16 +57,21 @@ class CacheFile {
   }
 
  private:
+  struct Window {
+    std::vector<unsigned char> bytes;
+    std::int64_t start = 0;  // in the file
+    std::size_t filled = 0;  // bytes read into it
+    bool Holds(std::int64_t offset, std::size_t length) const;
+  };
   CacheFile(Descriptor file, std::int64_t size);
-  // Reads `most` bytes at `offset` (fewer at the file's end) into the window: false when fewer
-  // could be read.
-  bool Fill(std::int64_t offset, std::size_t most);
+  // Reads up to its size of the bytes at `offset` (fewer at the file's end) into `window`: false
+  // when fewer could be read.
+  bool Fill(Window& window, std::int64_t offset);
+  static std::optional<std::string_view> NameIn(const Window& window, std::int64_t offset);
 
   Descriptor file_;
   CacheHeader header_;
-  std::vector<unsigned char> window_;
-  std::int64_t start_ = 0;  // of the window in the file
-  std::size_t filled_ = 0;  // bytes of it read
+  Window window_, names_;
 };
 
 }  // namespace fw

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace fw {
 namespace {
@@ -19,6 +22,7 @@ constexpr std::int64_t kUnionOffset = 16;  // of the union in a list node
 constexpr std::int32_t kFamilyObject = 1;
 constexpr std::int32_t kTypeString = 3;
 constexpr std::int32_t kConstantRef = -1;  // a pattern in a cache is never freed
+constexpr std::size_t kChunk = 512;        // of the fonts' offsets, read at once
 
 // fontconfig marks an offset stored where a pointer would be by its low bit.
 std::optional<std::int64_t> Encoded(std::int64_t stored) {
@@ -61,11 +65,21 @@ class Reader {
     if (!nfont || !stored || *nfont < 0 || *nfont > (size_ - set) / kPattern) return false;
     const auto fonts = Encoded(*stored);
     if (!fonts) return false;
-    // The array's entries, like the array, are offsets from the font set.
+    // The array's entries, like the array, are offsets from the font set. They are taken a
+    // chunk at a time: the fonts are far from the array, and the window goes on with them.
+    const auto array = At(set, *fonts);
+    std::array<std::int64_t, kChunk> chunk{};
     for (std::int32_t i = 0; i < *nfont; ++i) {
-      const auto array = At(set, *fonts);
-      const auto font = array ? file_.Get<std::int64_t>(*array + i * kOffset) : std::nullopt;
-      const auto offset = font ? Encoded(*font) : std::nullopt;
+      const auto k = static_cast<std::size_t>(i) % kChunk;
+      if (k == 0) {
+        const std::size_t count =
+            std::min<std::size_t>(kChunk, static_cast<std::size_t>(*nfont - i));
+        const unsigned char* bytes =
+            array ? file_.Bytes(*array + i * kOffset, count * sizeof chunk[0]) : nullptr;
+        if (!bytes) return false;
+        std::memcpy(chunk.data(), bytes, count * sizeof chunk[0]);
+      }
+      const auto offset = Encoded(chunk[k]);
       const auto pattern = offset ? At(set, *offset) : std::nullopt;
       if (!pattern || !Pattern(*pattern)) return false;
     }
