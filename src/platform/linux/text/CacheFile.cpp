@@ -23,11 +23,6 @@ constexpr bool kLe64 = sizeof(void*) == 8 && std::endian::native == std::endian:
 
 }  // namespace
 
-bool CacheFile::Window::Holds(std::int64_t offset, std::size_t length) const {
-  return offset >= start &&
-         offset + static_cast<std::int64_t>(length) <= start + static_cast<std::int64_t>(filled);
-}
-
 CacheFile::CacheFile(Descriptor file, std::int64_t size) : file_(std::move(file)) {
   header_.size = size;
 }
@@ -72,18 +67,15 @@ bool CacheFile::Fill(Window& window, std::int64_t offset) {
   return have == wanted;
 }
 
-const unsigned char* CacheFile::Bytes(std::int64_t offset, std::size_t length) {
+const unsigned char* CacheFile::Read(std::int64_t offset, std::size_t length) {
   const auto size = static_cast<std::int64_t>(length);
   if (offset < 0 || length > kWindow || offset > header_.size - size) return nullptr;
-  if (!window_.Holds(offset, length)) {
-    window_.bytes.resize(kWindow);
-    // A little of what is before too: a font's elements come before their values, and the walk
-    // goes back to the next element after each value list.
-    const std::int64_t behind = std::min<std::int64_t>(kBehind, kWindow - length);
-    if (!Fill(window_, std::max<std::int64_t>(0, offset - behind)) ||
-        !window_.Holds(offset, length))
-      return nullptr;
-  }
+  window_.bytes.resize(kWindow);
+  // A little of what is before too: a font's elements come before their values, and the walk
+  // goes back to the next element after each value list.
+  const auto behind = std::min<std::int64_t>(kBehind, static_cast<std::int64_t>(kWindow - length));
+  if (!Fill(window_, std::max<std::int64_t>(0, offset - behind)) || !window_.Holds(offset, length))
+    return nullptr;
   return window_.bytes.data() + (offset - window_.start);
 }
 

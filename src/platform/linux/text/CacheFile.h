@@ -43,7 +43,11 @@ class CacheFile {
 
   // The `length` bytes at `offset`, valid until the next read; null when they are not all in
   // the file, or cannot be read.
-  const unsigned char* Bytes(std::int64_t offset, std::size_t length);
+  const unsigned char* Bytes(std::int64_t offset, std::size_t length) {
+    // Inline where it is in the window already: the walk asks for every field of every font.
+    if (window_.Holds(offset, length)) return window_.bytes.data() + (offset - window_.start);
+    return Read(offset, length);
+  }
   // The NUL-terminated string at `offset`, of at most kLongestName bytes; valid until the next
   // string is read.
   std::optional<std::string_view> String(std::int64_t offset);
@@ -61,9 +65,13 @@ class CacheFile {
     std::vector<unsigned char> bytes;
     std::int64_t start = 0;  // in the file
     std::size_t filled = 0;  // bytes read into it
-    bool Holds(std::int64_t offset, std::size_t length) const;
+    bool Holds(std::int64_t offset, std::size_t length) const {
+      return offset >= start && length <= filled &&
+             offset - start <= static_cast<std::int64_t>(filled - length);
+    }
   };
   CacheFile(Descriptor file, std::int64_t size);
+  const unsigned char* Read(std::int64_t offset, std::size_t length);
   // Reads up to its size of the bytes at `offset` (fewer at the file's end) into `window`: false
   // when fewer could be read.
   bool Fill(Window& window, std::int64_t offset);

@@ -5,20 +5,36 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace fw {
 namespace {
 
-// The sizes of fontconfig's structures in a cache (64-bit, naturally aligned).
+// fontconfig's structures in a cache (64-bit, naturally aligned), as far as they are read.
+struct PatternHead {
+  std::int32_t num, size;
+  std::int64_t elts;  // from the pattern
+  std::int32_t ref;
+};
+struct Element {
+  std::int32_t object;
+  std::int64_t values;  // encoded, from the element
+};
+struct ValueNode {
+  std::int64_t next;  // encoded, from the node
+  std::int32_t type;
+  std::int64_t string;  // encoded, from the value (the type), where it is one
+};
 constexpr std::int64_t kOffset = 8;
-constexpr std::int64_t kFontSet = 16;      // int nfont, sfont; fonts
-constexpr std::int64_t kPattern = 24;      // int num, size; elts_offset; int ref
-constexpr std::int64_t kElement = 16;      // int object; values
-constexpr std::int64_t kValueList = 32;    // next; { int type; union }; int binding
-constexpr std::int64_t kValueOffset = 8;   // of the value in a list node
-constexpr std::int64_t kUnionOffset = 16;  // of the union in a list node
+constexpr std::int64_t kFontSet = 16;  // int nfont, sfont; fonts
+constexpr std::int64_t kPattern = 24;
+constexpr std::int64_t kElement = 16;
+static_assert(sizeof(PatternHead) == kPattern && sizeof(Element) == kElement);
+constexpr std::int64_t kValueList = 32;   // and an int binding after the value
+constexpr std::int64_t kValueOffset = 8;  // of the value in a list node
+static_assert(sizeof(ValueNode) == kValueList - 8 && offsetof(ValueNode, type) == kValueOffset);
 constexpr std::int32_t kFamilyObject = 1;
 constexpr std::int32_t kTypeString = 3;
 constexpr std::int32_t kConstantRef = -1;  // a pattern in a cache is never freed
@@ -87,21 +103,19 @@ class Reader {
   }
 
   bool Pattern(std::int64_t pattern) {
-    const auto num = file_.Get<std::int32_t>(pattern);
-    const auto elts = file_.Get<std::int64_t>(pattern + 8);
-    const auto ref = file_.Get<std::int32_t>(pattern + 16);
-    if (!num || !elts || !ref || *num < 0 || *elts < 0 || *elts > size_ - pattern ||
-        *num > (size_ - pattern - *elts) / kElement || *ref != kConstantRef)
+    const auto font = file_.Get<PatternHead>(pattern);
+    if (!font || font->num < 0 || font->elts < 0 || font->elts > size_ - pattern ||
+        font->num > (size_ - pattern - font->elts) / kElement || font->ref != kConstantRef)
       return false;
     // fontconfig finds an object by a binary search: the elements are sorted by it.
     std::int32_t previous = -1;
-    for (std::int32_t j = 0; j < *num; ++j) {
-      const std::int64_t element = pattern + *elts + j * kElement;
-      const auto object = file_.Get<std::int32_t>(element);
-      const auto values = file_.Get<std::int64_t>(element + 8);
-      if (!object || !values || *object <= previous) return false;
-      previous = *object;
-      if (!Values(element, *values, pattern + *elts, *object == kFamilyObject)) return false;
+    for (std::int32_t j = 0; j < font->num; ++j) {
+      const std::int64_t at = pattern + font->elts + j * kElement;
+      const auto element = file_.Get<Element>(at);
+      if (!element || element->object <= previous) return false;
+      previous = element->object;
+      if (!Values(at, element->values, pattern + font->elts, element->object == kFamilyObject))
+        return false;
     }
     return true;
   }
@@ -112,20 +126,18 @@ class Reader {
     std::optional<std::int64_t> node = first ? At(element, *first) : std::nullopt;
     for (std::int64_t last = elements;;) {
       if (!node || *node < last || *node > size_ - kValueList) return false;
-      const auto next = file_.Get<std::int64_t>(*node);
-      if (!next || (family && !Family(*node))) return false;
-      if (*next == 0) return true;
-      const auto step = Encoded(*next);
+      const auto value = file_.Get<ValueNode>(*node);
+      if (!value || (family && !Family(*node, *value))) return false;
+      if (value->next == 0) return true;
+      const auto step = Encoded(value->next);
       last = *node + 1;
       node = step ? At(*node, *step) : std::nullopt;
     }
   }
 
-  bool Family(std::int64_t node) {
-    const auto type = file_.Get<std::int32_t>(node + kValueOffset);
-    const auto stored = file_.Get<std::int64_t>(node + kUnionOffset);
-    if (!type || *type != kTypeString || !stored) return false;
-    const auto offset = Encoded(*stored);
+  bool Family(std::int64_t node, const ValueNode& value) {
+    if (value.type != kTypeString) return false;
+    const auto offset = Encoded(value.string);
     if (!offset) return false;
     const auto at = At(node + kValueOffset, *offset);
     const auto name = at ? file_.String(*at) : std::nullopt;
