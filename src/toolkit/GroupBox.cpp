@@ -12,8 +12,12 @@ constexpr int kCaptionIndent = 8;
 }
 
 TRect TGroupBox::CaptionRect(TextSystem& textSystem) const {
-  TextExtent extent = textSystem.Measure(Font().Spec(), Caption());
-  return TRect::FromSize(kCaptionIndent, 0, extent.width, extent.height);
+  // The caption flashes by its colour alone: measured again only when its text or face changes.
+  Measured& m = measured_;
+  if (m.system != &textSystem || m.caption != Caption() || !(m.font == Font().Spec())) {
+    m = {&textSystem, Caption(), Font().Spec(), textSystem.Measure(Font().Spec(), Caption())};
+  }
+  return TRect::FromSize(kCaptionIndent, 0, m.extent.width, m.extent.height);
 }
 
 void TGroupBox::TextChanged() {

@@ -21,6 +21,13 @@ class TGroupBox : public TControl, public TContainer {
 
  private:
   TRect caption_;  // as last measured: where the caption is on the screen
+  struct Measured {
+    const TextSystem* system = nullptr;
+    std::string caption;
+    FontSpec font;
+    TextExtent extent;
+  };
+  mutable Measured measured_;
 };
 
 }  // namespace fw

@@ -11,6 +11,7 @@ struct FontSpec {
   std::string name;  // face name as a Windows program names it: "Times New Roman", "Arial"
   int height = 0;    // character height in pixels, i.e. the em size
   bool bold = false, italic = false, underline = false, strikeout = false;
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 struct TextExtent {

@@ -168,7 +168,6 @@ void WindowImage::Fill(const TRect& rect, Pixel pixel) {
   XSetForeground(connection_.Display(), gc_, connection_.Format().Pack(pixel));
   XFillRectangle(connection_.Display(), window_, gc_, rect.left, rect.top,
                  static_cast<unsigned>(rect.Width()), static_cast<unsigned>(rect.Height()));
-  XFlush(connection_.Display());
 }
 
 }  // namespace fw
