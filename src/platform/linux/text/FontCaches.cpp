@@ -109,14 +109,14 @@ FontCaches::~FontCaches() = default;
 
 // fontconfig opens, in each cache directory, the file named by a hash of the directory's name
 // (salted, or of another name, where the configuration says so), and of those that are valid
-// takes the newest. Here the file is found by the name each file holds instead: where exactly
-// one file of the format read here says it is `dir`'s, no other file can be fontconfig's choice
-// (a file of another name is not `dir`'s, unless made for another configuration's salt); and
-// should fontconfig not take the one found, it is still a cache made for `dir` as the directory
-// is now (the reader checks its time), so it holds the fonts a scan of the directory would
-// give, and a lookup that loads it through fontconfig and fails scans the directory instead.
-// Where the files cannot tell (a sysroot, a ".uuid", a file of the format not read, two files
-// for one directory), none is named, and the cache is loaded through fontconfig.
+// takes the newest. Here the file is found by the name each holds instead (fontconfig writes the
+// directory's name into the cache it makes for it): where exactly one file of the format read
+// here says it is `dir`'s, no other file fontconfig made can be its choice. Should fontconfig
+// still not take that one (made for a salt this configuration lacks), it is a cache made for
+// `dir` as the directory is now (the reader checks its time), so it holds the fonts a scan of the
+// directory gives, and a lookup, which loads it through fontconfig, scans the directory instead.
+// Where the files cannot tell (a sysroot, a ".uuid", a file of the format's name not read as
+// one, two files for one directory), none is named, and the cache is loaded through fontconfig.
 std::optional<std::string> FontCaches::SoleCacheOf(const std::string& dir) const {
   if (!sysroot_.empty() || unknown_) return std::nullopt;
   const auto files = byDir_.find(dir);
