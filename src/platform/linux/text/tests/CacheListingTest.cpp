@@ -82,6 +82,12 @@ std::optional<Contents> ReadInPlace(const FontCaches& caches, const std::string&
   return contents;
 }
 
+// The caches of 64-bit little-endian machines, the only ones read in place.
+bool IsOfOurFormat(const std::string& file) {
+  const std::string end = "-le64.cache-8";
+  return file.size() > end.size() && file.compare(file.size() - end.size(), end.size(), end) == 0;
+}
+
 // Every directory below `config`'s font directories that has a cache: each read in place is the
 // very cache fontconfig loads, with the same families and subdirectories. The sizes of the
 // caches read in place, and of those fontconfig loaded.
@@ -101,8 +107,9 @@ Compared CompareAll(FcConfig& config) {
     if (!seen.insert(dir).second) continue;
     const std::optional<Contents> expected = FontconfigsCache(config, dir);
     const std::optional<Contents> read = ReadInPlace(caches, dir);
-    if (expected) {
+    if (expected && IsOfOurFormat(expected->file))
       compared.loaded.push_back(fs::file_size(expected->file));
+    if (expected) {
       pending.insert(pending.end(), expected->subdirs.begin(), expected->subdirs.end());
     }
     if (!read) continue;
@@ -125,7 +132,7 @@ TEST(CacheListing, ReadsTheSystemsCachesAsFontconfigDoes) {
   const Compared compared = CompareAll(*config);
   FcConfigEnableHome(FcTrue);
   if (compared.read.empty() && compared.loaded.empty())
-    GTEST_SKIP() << "this machine has no valid font cache";
+    GTEST_SKIP() << "this machine has no valid font cache of the format read in place";
   ASSERT_FALSE(compared.read.empty()) << "none of " << compared.loaded.size() << " caches read";
   // Reading the big ones is what it is for.
   EXPECT_EQ(*std::max_element(compared.read.begin(), compared.read.end()),
@@ -154,6 +161,7 @@ class CacheFixture : public ::testing::Test {
       ASSERT_TRUE(cache) << dir;
       FcDirCacheUnload(cache);
     }
+    if (!IsOfOurFormat(CacheOfFonts())) GTEST_SKIP() << "caches here are not read in place";
   }
 
   // The one cache file of the font directory.
