@@ -70,9 +70,25 @@ void TApplication::ShowMainForm() {
   mainForm_->Show();
   PaintForms();
   firstPainted_ = true;
+  if (!afterFirstPaint_.empty()) AwaitFirstFrame();
   // A failure here ends the run as any failure to start does (through Run's report, status 1).
   for (std::function<void()>& work : std::exchange(afterFirstPaint_, {})) work();
   if (platform_.startWatch) platform_.startWatch->Done();
+}
+
+// Under a window manager the first frame is seen only once the manager has mapped the window and
+// it is put again: work done before that comes before it. A while at most (nothing of the show
+// is due yet), the events meanwhile dispatched, no timer fired.
+void TApplication::AwaitFirstFrame() {
+  constexpr auto kMostWait = std::chrono::milliseconds(100);
+  const Instant by = platform_.clock->Now() + kMostWait;
+  WindowSystem& windowSystem = GetWindowSystem();
+  while (!terminated_ && mainForm_->Peer() && !mainForm_->Peer()->OnScreen() &&
+         platform_.clock->Now() < by) {
+    windowSystem.WaitForEvents(by);
+    windowSystem.DispatchEvents();
+    PaintForms();
+  }
 }
 
 int TApplication::Run() {

@@ -50,8 +50,9 @@ class TApplication : public TComponent {
   void KeepOnScreen(std::initializer_list<TRect> areas);
 
   // Work that can wait until the main form's first frame is painted (a form shown only later):
-  // done once, in that order, by ShowMainForm right after that paint, while start-up is still
-  // watched. Queued after it, it is done at once.
+  // done once, in that order, by ShowMainForm once that frame is on the screen (or after a short
+  // while, where it does not get there), while start-up is still watched. Queued after it, it is
+  // done at once.
   void AfterFirstPaint(std::function<void()> work);
 
   // Shows the main form, paints it, then does the work queued for after its first paint: how Run
@@ -93,6 +94,7 @@ class TApplication : public TComponent {
   // `clear` empties the form's reference once the application has destroyed the form.
   void FinishForm(std::unique_ptr<TForm> form, std::function<void()> clear);
   void PaintForms();
+  void AwaitFirstFrame();
   void RunModal(TForm& form);
   std::optional<Instant> RoundWithoutWait();
 

@@ -59,6 +59,9 @@ class WindowPeer {
   // Puts one colour on part of the client area, without drawing it on the surface first: the
   // surface there may keep what it had, so what is presented there later must be painted whole.
   virtual void Fill(const TRect& rect, Pixel pixel) = 0;
+  // Whether what was presented has reached the screen: false while the window manager has yet to
+  // map the window (what is put before then is lost, and put again once it is exposed).
+  virtual bool OnScreen() const { return true; }
 };
 
 class WindowSystem {

@@ -26,6 +26,9 @@ class HeadlessWindow final : public WindowPeer {
   Canvas Surface() override;
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
+  bool OnScreen() const override { return mapped_ && onScreen_; }
+  // As a window manager that maps a window late: until then what is presented is not seen.
+  void SetOnScreen(bool onScreen) { onScreen_ = onScreen; }
 
   // In layout pixels, as the form asked for them.
   const WindowParams& Params() const { return params_; }
@@ -45,6 +48,7 @@ class HeadlessWindow final : public WindowPeer {
   WindowParams params_;
   WindowEventSink& sink_;
   bool mapped_ = false;
+  bool onScreen_ = true;
   int presents_ = 0;
   std::vector<TRect> lastPresented_;
   std::vector<Pixel> pixels_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,45 @@ TEST_F(AfterFirstPaintTest, TheWorkRunsOnceAfterTheFirstPaintBeforeStartUpIsDone
             (Steps{"building the window Plain.layout", "creating the window Plain.layout",
                    "showing the first window", "work", "work it queued", "more work", "drawn"}));
   EXPECT_TRUE(painted);
+}
+
+// Under a window manager the first frame is seen once the manager maps the window: the work waits
+// for that, a while at most, so that the frame put again then is not held up behind it.
+TEST_F(AfterFirstPaintTest, TheWorkWaitsForTheFirstFrameToReachTheScreenAWhileAtMost) {
+  struct Case {
+    const char* name;
+    std::optional<Duration> reaches;  // after the first paint; never, when empty
+    Duration workAt;
+  };
+  const Case cases[] = {
+      {"seen at once", Duration::zero(), Duration::zero()},
+      {"mapped late", std::chrono::milliseconds(30), std::chrono::milliseconds(30)},
+      {"never seen", std::nullopt, std::chrono::milliseconds(100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestPlatform platform;
+    VirtualClock& clock = *platform.clock;
+    HeadlessWindowSystem& windows = *platform.windowSystem;
+    TApplication application(platform.Take());
+    TPlainForm* plain = nullptr;
+    application.CreateForm(plain);
+    HeadlessWindow& window = WindowOf(*plain);
+    if (c.reaches != Duration::zero()) window.SetOnScreen(false);
+    const Instant start = clock.Now();
+    if (c.reaches && *c.reaches != Duration::zero())
+      windows.At(start + *c.reaches, [&] { window.SetOnScreen(true); });
+    std::optional<Instant> workAt;
+    bool painted = false;
+    application.AfterFirstPaint([&] {
+      workAt = clock.Now();
+      painted = window.Pixels().front() == ColorToPixel(clRed);
+    });
+    application.ShowMainForm();
+    ASSERT_TRUE(workAt);
+    EXPECT_EQ(*workAt - start, c.workAt);
+    EXPECT_TRUE(painted);
+  }
 }
 
 // It is still start-up: a failure there ends the run as a failure to start does, said on stderr

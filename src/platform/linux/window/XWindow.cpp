@@ -167,6 +167,7 @@ void XWindow::SetVisible(bool visible) {
   if (visible == mapped_) return;
   mapped_ = visible;
   shown_ = false;
+  exposed_ = false;
   if (visible) {
     // The window manager gives a new window the focus when its user time is the newest.
     SetUserTime(x_.ServerTime(window_));
@@ -282,6 +283,7 @@ void XWindow::Handle(const XEvent& event) {
   switch (event.type) {
     case kExposeEvent:
       if (event.xexpose.count != 0) break;
+      exposed_ = mapped_;
       // What the server lost is put again from the image, not drawn again: a window first drawn
       // before the window manager mapped it (the drawing then is lost) is put once it maps.
       if (imageHoldsWindow_)

@@ -31,6 +31,7 @@ class XWindow final : public WindowPeer {
   Canvas Surface() override;
   void Present(const std::vector<TRect>& rects) override;
   void Fill(const TRect& rect, Pixel pixel) override;
+  bool OnScreen() const override { return exposed_; }
 
   // The display's scale has changed: the window takes its size and place at the new one.
   void ScaleChanged();
@@ -67,7 +68,8 @@ class XWindow final : public WindowPeer {
   unsigned long window_;
   XPlacementFacts facts_;
   bool mapped_ = false;
-  bool shown_ = false;  // mapped by the server since we asked: an unmap now is another client's
+  bool shown_ = false;    // mapped by the server since we asked: an unmap now is another client's
+  bool exposed_ = false;  // exposed since mapped: what is put now is seen
   bool lost_ = false;
   // The image holds the whole window as last drawn: put whole since its size was set, and no part
   // of the window filled by the server since.
