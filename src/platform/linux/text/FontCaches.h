@@ -2,8 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -26,6 +30,12 @@ class FontCaches {
   // Whether fontconfig may look for `dir`'s cache: its ".uuid", where there is one, is a
   // regular file.
   bool MayLoad(const std::string& dir) const;
+  // The one cache file that may be read in place, without fontconfig, for `dir`; empty where
+  // fontconfig is to load it (see the definition).
+  std::optional<std::string> SoleCacheOf(const std::string& dir) const;
+
+  // Debian's largest cache is some 3 MiB (all of Noto's fonts in one directory).
+  static constexpr std::uintmax_t kMaxCacheSize = std::uintmax_t{64} << 20;
 
  private:
   struct ConfigCloser {
@@ -34,6 +44,8 @@ class FontCaches {
   FcConfig& config_;
   std::string sysroot_;
   std::unique_ptr<FcConfig, ConfigCloser> own_;
+  std::map<std::string, std::vector<std::string>> byDir_;  // the caches of our format, by dir
+  bool unknown_ = false;  // a file of our format's name that could not be read as one
 };
 
 }  // namespace fw

@@ -18,9 +18,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/linux/text/CacheFile.h"
+#include "platform/linux/text/CacheListing.h"
 #include "platform/linux/text/ConfigFiles.h"
 
 namespace fw {
@@ -53,13 +56,23 @@ std::string Folded(const FcChar8* name) {
 
 // A family name folded, hashed (FNV-1a): the index keeps these, not the names. Two names with one
 // hash only cost a cache looked at in vain; what is taken from it is still compared by name.
-std::uint64_t FoldedHash(const FcChar8* name) {
+std::uint64_t FoldedHash(std::string_view name) {
   std::uint64_t hash = 14695981039346656037u;
-  for (const FcChar8* c = name; *c; ++c) {
-    if (*c == ' ') continue;
-    hash = (hash ^ static_cast<unsigned char>(Fold(*c))) * 1099511628211u;
+  for (const char c : name) {
+    if (c == ' ') continue;
+    hash = (hash ^ static_cast<unsigned char>(Fold(static_cast<FcChar8>(c)))) * 1099511628211u;
   }
   return hash;
+}
+
+std::uint64_t FoldedHash(const FcChar8* name) {
+  return FoldedHash(std::string_view(reinterpret_cast<const char*>(name)));
+}
+
+// Most names recur (a family's every style, its names in other languages).
+void SortUnique(std::vector<std::uint64_t>& hashes) {
+  std::sort(hashes.begin(), hashes.end());
+  hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
 }
 
 // `name` folded is `folded`: compared in place, for every family of every font in the caches.
@@ -230,7 +243,9 @@ std::vector<SystemFonts::Directory> SystemFonts::IndexOf(const std::vector<std::
     Directory dir{pending.front(), false, {}};
     if (!seen.insert(dir.path).second || (selection && !Reads(*selection, dirs, dir.path)))
       continue;
-    if (FcCache* cache = LoadCache(caches, dir.path)) {
+    if (ReadInPlace(caches, dir, pending)) {
+      // Read through a small window: fontconfig would map the whole cache and make it resident.
+    } else if (FcCache* cache = LoadCache(caches, dir.path)) {
       dir.cached = true;
       if (FcFontSet* cached = FcCacheCopySet(cache)) {
         FcChar8* family = nullptr;
@@ -240,10 +255,7 @@ std::vector<SystemFonts::Directory> SystemFonts::IndexOf(const std::vector<std::
             dir.families.push_back(FoldedHash(family));
         }
         FcFontSetDestroy(cached);
-        // Most names recur (a family's every style, its names in other languages).
-        std::sort(dir.families.begin(), dir.families.end());
-        dir.families.erase(std::unique(dir.families.begin(), dir.families.end()),
-                           dir.families.end());
+        SortUnique(dir.families);
       }
       for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
         pending.push_back(String(FcCacheSubdir(cache, i)));
@@ -259,6 +271,23 @@ std::vector<SystemFonts::Directory> SystemFonts::IndexOf(const std::vector<std::
     directories.push_back(std::move(dir));
   }
   return directories;
+}
+
+bool SystemFonts::ReadInPlace(const FontCaches& caches, Directory& dir,
+                              std::deque<std::string>& pending) {
+  const std::optional<std::string> file = caches.SoleCacheOf(dir.path);
+  std::optional<CacheFile> cache =
+      file ? CacheFile::Open(*file, FontCaches::kMaxCacheSize) : std::nullopt;
+  if (!cache || !MadeFor(cache->Header(), dir.path)) return false;
+  std::vector<std::uint64_t> families;
+  const std::optional<CacheListing> listing = ReadCacheListing(
+      *cache, [&](std::string_view family) { families.push_back(FoldedHash(family)); });
+  if (!listing || listing->dir != dir.path) return false;
+  SortUnique(families);
+  dir.cached = true;
+  dir.families = std::move(families);
+  pending.insert(pending.end(), listing->subdirs.begin(), listing->subdirs.end());
+  return true;
 }
 
 FcCache* SystemFonts::LoadCache(const FontCaches& caches, const std::string& dir) {

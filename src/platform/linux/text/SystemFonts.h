@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +81,10 @@ class SystemFonts {
     std::vector<Directory> directories;
   };
   static std::optional<Ahead> IndexAhead(const std::string& mainFile);
+  // `dir`'s families, and its subdirectories onto `pending`, read from its cache in place where
+  // that gives fontconfig's own answer; false, with nothing changed, otherwise.
+  static bool ReadInPlace(const FontCaches& caches, Directory& dir,
+                          std::deque<std::string>& pending);
   // The directory's cache, where it has a valid one that is safe to open; null otherwise.
   static FcCache* LoadCache(const FontCaches& caches, const std::string& dir);
   // The fonts of `families` (all, when empty), in fontconfig's order of directories.
