@@ -1,11 +1,11 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
+#include "platform/linux/files/ReadableFile.h"
 #include "sound/SoundFile.h"
 
 namespace fw {
@@ -26,30 +26,28 @@ std::string Reason(int error) {
   }
 }
 
-std::string WhatItIs(const struct stat& status) {
-  return S_ISDIR(status.st_mode) ? "it is a directory" : "it is not a regular file";
+std::string Why(const FileFault& fault) {
+  switch (fault.kind) {
+    case FileFault::Kind::kMissing:
+    case FileFault::Kind::kError:
+      return Reason(fault.error);
+    case FileFault::Kind::kDirectory:
+      return "it is a directory";
+    default:
+      return "it is not a regular file";
+  }
 }
 
 }  // namespace
 
 // Looked at before it is opened: a named pipe or a socket is never opened at all (opening a pipe
 // would let a writer waiting on it go on). Opened without blocking all the same, in case a pipe
-// has taken the file's place since; closed again before any refusal, since no destructor runs
-// for a constructor that throws.
+// has taken the file's place since, and looked at again.
 SoundFile::SoundFile(const std::string& path) : path_(path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) throw CannotOpen(path, Reason(errno));
-  if (!S_ISREG(status.st_mode)) throw CannotOpen(path, WhatItIs(status));
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw CannotOpen(path, Reason(errno));
-  const bool known = fstat(fd, &status) == 0;
-  const int error = errno;
-  if (!known || !S_ISREG(status.st_mode)) {
-    close(fd);
-    throw CannotOpen(path, known ? WhatItIs(status) : Reason(error));
-  }
-  handle_ = fd;
-  size_ = static_cast<std::uint64_t>(status.st_size);
+  CheckedFile checked = OpenChecked(path, std::numeric_limits<std::uintmax_t>::max());
+  if (checked.fault) throw CannotOpen(path, Why(*checked.fault));
+  handle_ = checked.file.Release();
+  size_ = static_cast<std::uint64_t>(checked.size);
 }
 
 SoundFile::~SoundFile() { close(static_cast<int>(handle_)); }

@@ -3,8 +3,6 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,8 +11,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "platform/linux/files/ReadableFile.h"
 
 namespace fw {
 
@@ -120,21 +122,17 @@ void CloseFont(FT_Stream stream) { static_cast<FontStream*>(stream->descriptor.p
 
 OpenFont::OpenFont(FT_Library library, const FontFile& file) : path_(file.path) {
   // Never blocks: fontconfig's caches may name a FIFO where a font was.
-  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  struct stat info {};
-  if (fd < 0 || fstat(fd, &info) != 0) {
-    const std::string why = std::strerror(errno);
-    if (fd >= 0) close(fd);
-    throw std::runtime_error("Cannot open font file " + file.path + ": " + why);
+  CheckedFile checked = OpenChecked(file.path, std::numeric_limits<std::uintmax_t>::max());
+  if (const std::optional<FileFault>& fault = checked.fault) {
+    const bool failed =
+        fault->kind == FileFault::Kind::kMissing || fault->kind == FileFault::Kind::kError;
+    throw std::runtime_error("Cannot open font file " + file.path + ": " +
+                             (failed ? std::strerror(fault->error) : "it is not a regular file"));
   }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    throw std::runtime_error("Cannot open font file " + file.path + ": it is not a regular file");
-  }
-  stream_ = std::make_unique<FontStream>(fd);
+  stream_ = std::make_unique<FontStream>(checked.file.Release());
   FT_StreamRec& record = stream_->Record();
   record.descriptor.pointer = stream_.get();
-  record.size = static_cast<unsigned long>(info.st_size);
+  record.size = static_cast<unsigned long>(checked.size);
   record.read = ReadFont;
   record.close = CloseFont;
   FT_Open_Args args{};

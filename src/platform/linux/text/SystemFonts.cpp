@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <fontconfig/fcfreetype.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/linux/files/ReadableFile.h"
 #include "platform/linux/text/CacheFile.h"
 #include "platform/linux/text/CacheListing.h"
 #include "platform/linux/text/ConfigFiles.h"
@@ -31,7 +31,7 @@ namespace fw {
 namespace {
 
 // No font file is near this; a larger "font" is not read.
-constexpr off_t kMaxFontSize = off_t{256} << 20;
+constexpr std::uintmax_t kMaxFontSize = std::uintmax_t{256} << 20;
 
 const FcChar8* Text(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
 std::string String(const FcChar8* s) { return reinterpret_cast<const char*>(s); }
@@ -136,10 +136,7 @@ FcPattern* Detached(FcPattern& font) {
   return copy;
 }
 
-bool IsFontFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFontSize;
-}
+bool IsFontFile(const std::string& path) { return !CheckFile(path, kMaxFontSize); }
 
 // fontconfig reads every configured directory whatever the rules; they choose among the
 // directories found below.
