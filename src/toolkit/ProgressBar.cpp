@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/Bevels.h"
+#include "toolkit/Form.h"
 #include "toolkit/paint/Canvas.h"
 
 namespace fw {
@@ -34,24 +35,41 @@ void TProgressBar::SetMax(int max) {
 void TProgressBar::SetPosition(int position) {
   position = std::clamp(position, min_, max_);
   if (position == position_) return;
+  const int before = Blocks();
   position_ = position;
-  Invalidate();
+  // Whole blocks are drawn: a step within the last one changes no pixel.
+  const int after = Blocks();
+  if (before == after || !Showing()) return;
+  const TRect well = Well(OriginOnForm());
+  const int first = std::min(before, after), last = std::max(before, after);
+  Form().InvalidateRect({well.left + first * BlockPitch(), well.top,
+                         std::min(well.left + last * BlockPitch(), well.right), well.bottom});
+}
+
+TRect TProgressBar::Well(TPoint origin) const {
+  return {origin.x + 2, origin.y + 2, origin.x + Width() - 2, origin.y + Height() - 2};
+}
+
+// Blocks two thirds as wide as the well is high, two pixels apart, as the classic bar draws them.
+int TProgressBar::BlockWidth() const { return std::max(2, (Height() - 4) * 2 / 3); }
+
+int TProgressBar::Blocks() const {
+  if (max_ == min_ || position_ == min_) return 0;
+  const int filled =
+      static_cast<int>(static_cast<long long>(Width() - 4) * (position_ - min_) / (max_ - min_));
+  return filled <= 0 ? 0 : (filled - 1) / BlockPitch() + 1;
 }
 
 void TProgressBar::Paint(Canvas& canvas, TextSystem&, TPoint origin) const {
   TRect area = TRect::FromSize(origin.x, origin.y, Width(), Height());
   canvas.FillRect(area, ColorToPixel(clBtnFace));
   DrawSunkenEdge(canvas, area);
-  if (max_ == min_ || position_ == min_) return;
-  // Blocks two thirds as wide as the well is high, two pixels apart, as the classic bar draws them.
-  TRect well{area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
-  int filled =
-      static_cast<int>(static_cast<long long>(well.Width()) * (position_ - min_) / (max_ - min_));
-  int block = std::max(2, well.Height() * 2 / 3);
+  const TRect well = Well(origin);
   Pixel ink = ColorToPixel(clHighlight);
-  for (int x = well.left; x < well.left + filled; x += block + 2) {
-    int right = std::min({x + block, well.right});
-    canvas.FillRect({x, well.top + 1, right, well.bottom - 1}, ink);
+  for (int i = 0, blocks = Blocks(); i < blocks; ++i) {
+    const int x = well.left + i * BlockPitch();
+    canvas.FillRect({x, well.top + 1, std::min(x + BlockWidth(), well.right), well.bottom - 1},
+                    ink);
   }
 }
 

@@ -20,6 +20,13 @@ class TProgressBar : public TControl {
   void Paint(Canvas& canvas, TextSystem& textSystem, TPoint origin) const override;
 
  private:
+  // The sunken edge's inside, for the bar at `origin`.
+  TRect Well(TPoint origin) const;
+  int BlockWidth() const;
+  int BlockPitch() const { return BlockWidth() + 2; }
+  // How many blocks the position fills.
+  int Blocks() const;
+
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;

@@ -189,6 +189,32 @@ TEST(Windows, ATickRepaintsOnlyWhatChanged) {
   EXPECT_LT(area, 481 * 372 / 4);
 }
 
+// The bar is drawn in whole blocks: a step inside the last one repaints nothing of it, and a step
+// that adds a block repaints that block alone.
+TEST(Windows, TheBarRepaintsOnlyTheBlockAStepAdds) {
+  Show show;
+  ASSERT_TRUE(show.Start()) << show.error;
+  HeadlessWindow& window = show.WindowOf(*TitleOS);
+  const TControl& bar = *TitleOS->Progress;
+  const TRect area =
+      TRect::FromSize(bar.OriginOnForm().x, bar.OriginOnForm().y, bar.Width(), bar.Height());
+  auto barPainted = [&](double at) {
+    show.RunTo(at - 0.1);
+    show.RunTo(at);
+    show.app->HandleMessage();  // paints what the tick changed
+    int width = 0;
+    for (const TRect& r : window.LastPresented())
+      if (const TRect on = r.Intersect(area); !on.Empty()) width += on.Width();
+    return width;
+  };
+  // 133 pixels of well for 30 steps, blocks of 8 and a gap of 2: the 2nd step fills 8 pixels,
+  // still the first block; the 3rd fills 13, the second block's first.
+  EXPECT_EQ(barPainted(2.0), 0);
+  const int added = barPainted(3.0);
+  EXPECT_GT(added, 0);
+  EXPECT_LE(added, 10);
+}
+
 // What the screen holds after each repaint of only what changed is the whole form painted afresh,
 // at any pixel density: nothing a change draws lies outside what it marked for repainting.
 TEST(Windows, RepaintsOfWhatChangedAddUpToTheWholeForm) {
