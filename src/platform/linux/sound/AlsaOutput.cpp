@@ -1,6 +1,9 @@
 #include "platform/linux/sound/AlsaOutput.h"
 
+#include <dirent.h>
+
 #include <cerrno>
+#include <string_view>
 
 #include "sound/DecodedWave.h"
 
@@ -14,6 +17,14 @@ constexpr int kPatienceMilliseconds = 1000;
 constexpr snd_pcm_sframes_t kLeastFrames = kOutputRate / 100;
 
 }  // namespace
+
+bool AlsaOutput::CardDevicesIn(const std::string& devices) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(devices.c_str()), closedir);
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir.get()))
+    if (std::string_view(entry->d_name).starts_with("controlC")) return true;
+  return false;
+}
 
 bool AlsaOutput::HaveCard(const AlsaApi& api) {
   int card = -1;

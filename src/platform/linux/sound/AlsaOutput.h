@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/linux/sound/AlsaApi.h"
 #include "sound/SoundOutput.h"
@@ -14,6 +15,10 @@ class AlsaOutput final : public SoundOutput {
   // and opening it first loads ALSA's whole configuration, hooks and all (one of them asks
   // libpulse to look for a server, which sets up a runtime directory to look in).
   static bool HaveCard(const AlsaApi& api);
+  // Whether `devices` (the machine's, /dev/snd) holds a card's control device: ALSA finds its
+  // cards by opening those (controlC0, controlC1...), so without one HaveCard is false, and ALSA
+  // need not be loaded to say so.
+  static bool CardDevicesIn(const std::string& devices);
   // Opens `device` ("default" for the user's choice); empty when that fails.
   static std::unique_ptr<SoundOutput> Open(const AlsaApi& api, const char* device);
 

@@ -16,6 +16,8 @@ std::unique_ptr<SoundOutput> DesktopOutputs::Open() {
       if (auto output = PulseOutput::Open(*pulse_, *servers, programName_)) return output;
     }
   }
+  // A machine without a sound card (a container, a server) never loads ALSA.
+  if (!AlsaOutput::CardDevicesIn("/dev/snd")) return nullptr;
   if (!alsaLoaded_) {
     alsa_ = AlsaApi::Load();
     alsaLoaded_ = true;

@@ -104,5 +104,30 @@ TEST_F(AlsaDevice, OnTheEmptyConfigurationNoDeviceOpens) {
   EXPECT_FALSE(fs::exists(dir_ / "played.raw"));
 }
 
+// A machine's cards are its control devices: other sound devices, or none, are no card.
+TEST(AlsaCards, AreTheControlDevicesInTheSoundDirectory) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // empty: no such directory
+    bool card;
+  };
+  const Case cases[] = {
+      {"no sound directory", {}, false},
+      {"only a sequencer and a timer", {"seq", "timer"}, false},
+      {"a PCM device without its card's control", {"pcmC0D0p"}, false},
+      {"a card", {"controlC0", "pcmC0D0p", "timer"}, true},
+      {"a second card only", {"controlC1"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = PlainDirectory();
+    const fs::path snd = dir / "snd";
+    if (!c.files.empty()) fs::create_directory(snd);
+    for (const std::string& file : c.files) WriteBytes(snd / file, "");
+    EXPECT_EQ(AlsaOutput::CardDevicesIn(snd.string()), c.card);
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace
 }  // namespace fw::test
