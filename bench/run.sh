@@ -232,8 +232,9 @@ font_command_of() {
 # step's start on the steady clock, and the peak RSS by then) and fw_watch's line (the exec's
 # moment, the last drawing, the peak RSS once drawn): how long each step took and how much it
 # added to the peak. Before the first step, the exec and the dynamic linking up to main; from the
-# end of the first window's paint, the X server's drawing of it (the steps after that paint, the
-# windows shown later being built, go on meanwhile).
+# end of the first window's paint, the X server's drawing of it (the steps after that paint go on
+# meanwhile: the wait for the window manager to map the window, then the windows shown later
+# being built, which may end after it).
 step_lines() {
   awk -v watch="$2" -v sel="$3" '
     BEGIN {
@@ -720,8 +721,9 @@ report() {
   echo "stderr), in the rounds above, under openbox: how long each step took and how much it added to"
   echo "the peak resident set. Exec: from fork to main, the kernel's exec, the dynamic linking and the"
   echo "libraries' constructors; the X server's drawing: from the end of the first window's paint to"
-  echo "the last drawing seen, while the program builds the windows it shows later (the steps after"
-  echo "the first window's). The font configuration is read on a thread of its own from the files step"
+  echo "the last drawing seen, while the program waits for the window manager to map the window and"
+  echo "then builds the windows it shows later (the steps after the first window's, which may end"
+  echo "after the drawing). The font configuration is read on a thread of its own from the files step"
   echo "on, so whichever step waits for it shows its time. Its drawn time beside fakewipe's own is"
   echo "in the table above: the hook costs nothing there."
   echo

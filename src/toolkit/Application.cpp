@@ -81,6 +81,7 @@ void TApplication::ShowMainForm() {
 // is due yet), the events meanwhile dispatched, no timer fired.
 void TApplication::AwaitFirstFrame() {
   constexpr auto kMostWait = std::chrono::milliseconds(100);
+  StartStep("waiting for the first window to be on the screen");
   const Instant by = platform_.clock->Now() + kMostWait;
   WindowSystem& windowSystem = GetWindowSystem();
   while (!terminated_ && mainForm_->Peer() && !mainForm_->Peer()->OnScreen() &&

@@ -61,7 +61,8 @@ TEST_F(AfterFirstPaintTest, TheWorkRunsOnceAfterTheFirstPaintBeforeStartUpIsDone
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(steps,
             (Steps{"building the window Plain.layout", "creating the window Plain.layout",
-                   "showing the first window", "work", "work it queued", "more work", "drawn"}));
+                   "showing the first window", "waiting for the first window to be on the screen",
+                   "work", "work it queued", "more work", "drawn"}));
   EXPECT_TRUE(painted);
 }
 
