@@ -9,7 +9,12 @@ namespace fw {
 
 namespace {
 constexpr int kCaptionIndent = 8;
+
+TRect CaptionCell(const TextExtent& extent) {
+  return TRect::FromSize(kCaptionIndent, 0, extent.width, extent.height);
 }
+
+}  // namespace
 
 TRect TGroupBox::CaptionRect(TextSystem& textSystem) const {
   // The caption flashes by its colour alone: measured again only when its text or face changes.
@@ -17,23 +22,24 @@ TRect TGroupBox::CaptionRect(TextSystem& textSystem) const {
   if (m.system != &textSystem || m.caption != Caption() || !(m.font == Font().Spec())) {
     m = {&textSystem, Caption(), Font().Spec(), textSystem.Measure(Font().Spec(), Caption())};
   }
-  return TRect::FromSize(kCaptionIndent, 0, m.extent.width, m.extent.height);
+  return CaptionCell(m.extent);
 }
 
 void TGroupBox::TextChanged() {
   if (Loading()) return;
-  const TRect before = caption_;
-  caption_ = CaptionRect(Application().GetTextSystem());
+  // Every change of the caption's text or face comes here: as last measured, it is on the screen.
+  const TRect before = CaptionCell(measured_.extent);
+  const TRect now = CaptionRect(Application().GetTextSystem());
   if (!Showing()) return;
   // The frame's top edge runs through the caption's middle: a caption of another height moves it.
-  if (caption_.Height() != before.Height()) {
+  if (now.Height() != before.Height()) {
     Invalidate();
     return;
   }
   // Otherwise only the caption's cell changed, in its text, width or colour. Drawn at a device
   // size, text may reach a device pixel beyond its cell.
   TPoint o = OriginOnForm();
-  const TRect cells = before.Union(caption_);
+  const TRect cells = before.Union(now);
   Form().InvalidateRect(
       {o.x + cells.left - 1, o.y + cells.top, o.x + cells.right + 1, o.y + cells.bottom});
 }

@@ -20,7 +20,7 @@ class TGroupBox : public TControl, public TContainer {
   void TextChanged() override;
 
  private:
-  TRect caption_;  // as last measured: where the caption is on the screen
+  // The caption as last measured: what the screen shows of it.
   struct Measured {
     const TextSystem* system = nullptr;
     std::string caption;
