@@ -36,11 +36,12 @@ std::string ReadServerLine(int fd) {
 
 }  // namespace
 
-Desktop::Desktop(Manager manager, std::vector<std::string> serverOptions) : dir_("desktop") {
+Desktop::Desktop(Manager manager, std::vector<std::string> serverOptions, const std::string& screen)
+    : dir_("desktop") {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
   std::vector<std::string> argv = {
-      FW_START_XVFB, "--screen", "1024x768x24", "--log", (dir_ / "xvfb.log").string(), "-noreset"};
+      FW_START_XVFB, "--screen", screen, "--log", (dir_ / "xvfb.log").string(), "-noreset"};
   argv.insert(argv.end(), serverOptions.begin(), serverOptions.end());
   Launch server(argv, {kPath});
   // The pipe's write end, opened anew as the child's stdout.

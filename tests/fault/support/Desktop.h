@@ -16,8 +16,9 @@ using test::TempDir;
 class Desktop {
  public:
   enum class Manager { Openbox, None };
-  // `serverOptions` go to Xvfb as they are.
-  explicit Desktop(Manager manager = Manager::Openbox, std::vector<std::string> serverOptions = {});
+  // `serverOptions` go to Xvfb as they are; `screen` is its one screen, WxHxDEPTH.
+  explicit Desktop(Manager manager = Manager::Openbox, std::vector<std::string> serverOptions = {},
+                   const std::string& screen = "1024x768x24");
   ~Desktop();
 
   const std::string& Display() const { return display_; }

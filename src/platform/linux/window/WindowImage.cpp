@@ -5,6 +5,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <string>
@@ -41,10 +42,38 @@ struct WindowImage::Buffer {
   unsigned long lastPut = 0;
 };
 
+struct WindowImage::Look {
+  TRect rect;                 // where in the image
+  unsigned long pixmap = 0;   // the server's copy, of the rect's size
+  std::vector<Pixel> pixels;  // ours, drawn, row after row
+  std::uint64_t used = 0;     // the put that showed it last
+};
+
 namespace {
 
 // A caption or a count; a whole window is far more.
 constexpr std::size_t kSmallPutPixels = 16 * 1024;
+// Two looks of each of the few parts that change on their own (a heading, a caption, a count):
+// 512 KiB of ours at the very most, and as much of the server's.
+constexpr std::size_t kLooksKept = 8;
+constexpr std::size_t kLooksOfAPart = 2;
+
+bool Shows(const std::vector<Pixel>& kept, const Pixel* drawn, int pitch, const TRect& r) {
+  const std::size_t width = static_cast<std::size_t>(r.Width());
+  for (int y = 0; y < r.Height(); ++y) {
+    const Pixel* row = drawn + static_cast<std::ptrdiff_t>(r.top + y) * pitch + r.left;
+    if (!std::equal(row, row + width, kept.begin() + static_cast<std::ptrdiff_t>(y * width)))
+      return false;
+  }
+  return true;
+}
+
+// Copies from a pixmap, whole by nature, need no word back on what could not be copied.
+_XGC* CopyingGc(::Display* display, unsigned long window) {
+  XGCValues values{};
+  values.graphics_exposures = False;
+  return XCreateGC(display, window, GCGraphicsExposures, &values);
+}
 
 }  // namespace
 
@@ -100,17 +129,17 @@ std::unique_ptr<WindowImage::Buffer> WindowImage::LocalBuffer(XConnection& x, in
 }
 
 WindowImage::WindowImage(XConnection& connection, unsigned long window)
-    : connection_(connection),
-      window_(window),
-      gc_(XCreateGC(connection.Display(), window, 0, nullptr)) {}
+    : connection_(connection), window_(window), gc_(CopyingGc(connection.Display(), window)) {}
 
 WindowImage::~WindowImage() {
+  ForgetLooks();
   buffer_.reset();
   XFreeGC(connection_.Display(), gc_);
 }
 
 Canvas WindowImage::Pixels(int width, int height, PixelScale scale) {
   if (!buffer_ || buffer_->image->width != width || buffer_->image->height != height) {
+    ForgetLooks();
     buffer_.reset();
     if (connection_.SharedMemory()) {
       buffer_ = SharedBuffer(connection_, width, height);
@@ -145,22 +174,91 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
   for (const TRect& rect : rects) {
     const TRect r = rect.Intersect(bounds);
     if (r.Empty()) continue;
+    // A small part goes over the connection, and is kept: that costs less than having the
+    // server say when it is done reading the shared memory, which drawing there next would
+    // have to wait for.
+    const std::size_t pixels = std::size_t(r.Width()) * std::size_t(r.Height());
+    if (pixels <= kSmallPutPixels) {
+      PutKept(r);
+      continue;
+    }
     if (!format.Native())
       format.Convert(buffer_->drawn.data(), image->width,
                      reinterpret_cast<unsigned char*>(image->data), image->bytes_per_line, r);
-    // A small part goes over the connection: it costs less than having the server say when it
-    // is done reading the shared memory, which drawing there next would have to wait for.
-    const bool large = std::size_t(r.Width()) * std::size_t(r.Height()) > kSmallPutPixels;
-    if (buffer_->Shared() && large) {
+    if (buffer_->Shared()) {
       buffer_->lastPut = NextRequest(connection_.Display());
       XShmPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top,
                    r.Width(), r.Height(), True);
     } else {
       XPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top, r.Width(),
                 r.Height());
+      pixelsSent_ += pixels;
     }
   }
   XFlush(connection_.Display());
+}
+
+void WindowImage::PutKept(const TRect& r) {
+  ::Display* display = connection_.Display();
+  XImage* image = buffer_->image;
+  const PixelFormat& format = connection_.Format();
+  const Pixel* drawn =
+      format.Native() ? reinterpret_cast<const Pixel*>(image->data) : buffer_->drawn.data();
+  const int pitch = format.Native() ? image->bytes_per_line / 4 : image->width;
+  const auto width = static_cast<unsigned>(r.Width());
+  const auto height = static_cast<unsigned>(r.Height());
+  ++puts_;
+  for (Look& look : looks_) {
+    if (look.rect != r || !Shows(look.pixels, drawn, pitch, r)) continue;
+    look.used = puts_;
+    XCopyArea(display, look.pixmap, window_, gc_, 0, 0, width, height, r.left, r.top);
+    return;
+  }
+  Look& look = LookToReplace(r);
+  if (look.pixmap && (look.rect.Width() != r.Width() || look.rect.Height() != r.Height())) {
+    XFreePixmap(display, look.pixmap);
+    look.pixmap = 0;
+  }
+  // On the root, not the window: another client may destroy the window, which must only make
+  // what is done to the window fail (harmless), never what is done to the pixmap.
+  if (!look.pixmap)
+    look.pixmap = XCreatePixmap(display, connection_.Root(), width, height, connection_.Depth());
+  look.rect = r;
+  look.used = puts_;
+  look.pixels.resize(std::size_t{width} * height);
+  for (int y = 0; y < r.Height(); ++y) {
+    const Pixel* row = drawn + static_cast<std::ptrdiff_t>(r.top + y) * pitch + r.left;
+    std::copy(row, row + width, look.pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+  }
+  if (!format.Native())
+    format.Convert(buffer_->drawn.data(), image->width,
+                   reinterpret_cast<unsigned char*>(image->data), image->bytes_per_line, r);
+  XPutImage(display, look.pixmap, gc_, image, r.left, r.top, 0, 0, width, height);
+  XCopyArea(display, look.pixmap, window_, gc_, 0, 0, width, height, r.left, r.top);
+  pixelsSent_ += look.pixels.size();
+}
+
+// A part's new look takes the place of its oldest once it has had two; a new part, that of the
+// look put longest ago once all are taken.
+WindowImage::Look& WindowImage::LookToReplace(const TRect& r) {
+  Look* oldestOfPart = nullptr;
+  Look* oldest = nullptr;
+  std::size_t ofPart = 0;
+  for (Look& look : looks_) {
+    if (look.rect == r) {
+      ++ofPart;
+      if (!oldestOfPart || look.used < oldestOfPart->used) oldestOfPart = &look;
+    }
+    if (!oldest || look.used < oldest->used) oldest = &look;
+  }
+  if (ofPart >= kLooksOfAPart) return *oldestOfPart;
+  if (looks_.size() < kLooksKept) return looks_.emplace_back();
+  return *oldest;
+}
+
+void WindowImage::ForgetLooks() {
+  for (const Look& look : looks_) XFreePixmap(connection_.Display(), look.pixmap);
+  looks_.clear();
 }
 
 void WindowImage::Fill(const TRect& rect, Pixel pixel) {

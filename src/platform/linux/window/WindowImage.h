@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,9 @@ class XConnection;
 // format, shared with the server through MIT-SHM where it can, sent over the connection
 // otherwise. On a screen whose pixels are ours (32-bit XRGB) we draw in that image itself;
 // on any other, in 32-bit XRGB memory of our own, converted part by part as it goes up.
+// A small part that is put again looking as it did before (a blinking heading, a caption
+// flashing between two colours) is copied from the server's own copy of that look: its pixels
+// go over the connection once per look, not once per tick.
 class WindowImage {
  public:
   WindowImage(XConnection& connection, unsigned long window);
@@ -30,18 +35,28 @@ class WindowImage {
   void Put(const std::vector<TRect>& rects);
   // Has the server fill part of the window, leaving the image as it is.
   void Fill(const TRect& rect, Pixel pixel);
+  // How many pixels have gone over the connection, not through shared memory.
+  std::size_t PixelsSent() const { return pixelsSent_; }
 
  private:
   struct Buffer;  // the image of one size, and its memory
+  struct Look;    // a small part as it was put, and the server's copy of it
   static std::unique_ptr<Buffer> SharedBuffer(XConnection& connection, int width, int height);
   static std::unique_ptr<Buffer> LocalBuffer(XConnection& connection, int width, int height);
   // Waits until the server has read the shared memory, which is to be written again.
   void AwaitPut();
+  // Puts a part small enough to keep, from the server's copy where it looks as one kept does.
+  void PutKept(const TRect& r);
+  Look& LookToReplace(const TRect& r);
+  void ForgetLooks();
 
   XConnection& connection_;
   unsigned long window_;
   _XGC* gc_;
   std::unique_ptr<Buffer> buffer_;
+  std::vector<Look> looks_;
+  std::uint64_t puts_ = 0;  // counts the kept parts' puts, to find the longest unused
+  std::size_t pixelsSent_ = 0;
 };
 
 }  // namespace fw
