@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <expat.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,9 +27,9 @@ std::runtime_error Failure(const std::string& path, const std::string& why) {
   return std::runtime_error("Cannot read the font configuration " + path + ": " + why);
 }
 
-// The bytes of a configuration file, read without blocking and within the size limit.
-std::string ReadConfig(const std::string& path) {
-  FileBytes read = ReadChecked(path, kMaxConfigSize);
+// The bytes of a configuration file read without blocking and within the size limit, or the
+// fault that kept it from being read.
+std::string ReadConfig(const std::string& path, FileBytes read) {
   if (!read.fault) return std::move(read.bytes);
   using Kind = FileFault::Kind;
   switch (read.fault->kind) {
@@ -84,22 +83,22 @@ class Walk {
   }
 
   void LoadPath(const std::string& file, int depth) {
-    struct stat info {};
-    if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // The check before reading tells a directory too: no look of its own at the name first.
+    FileBytes read = ReadChecked(file, kMaxConfigSize);
+    if (read.fault && read.fault->kind == FileFault::Kind::kDirectory) {
       if (depth > kMaxDepth)
         throw std::runtime_error("The font configuration includes " + file + " in a loop");
       for (const std::string& entry : ConfigFilesIn(file)) LoadPath(entry, depth + 1);
       return;
     }
-    Load(file, depth);
+    Load(file, ReadConfig(file, std::move(read)), depth);
   }
 
   // Hands fontconfig the file as read here, never its name: it reads nothing itself, so a file
   // it cannot open (out of descriptors) cannot be passed over without a word, nor a file changed
   // between our check and its read. An <include> splits the file there, the way fontconfig
   // takes the rules before it, then the included ones, then the rest.
-  void Load(const std::string& file, int depth) {
-    const std::string bytes = ReadConfig(file);
+  void Load(const std::string& file, const std::string& bytes, int depth) {
     // Most files hold only rules for matching: nothing to follow or keep.
     if (bytes.find("<include") == std::string::npos &&
         bytes.find("<selectfont") == std::string::npos) {
