@@ -58,16 +58,6 @@ constexpr std::size_t kSmallPutPixels = 16 * 1024;
 constexpr std::size_t kLooksKept = 8;
 constexpr std::size_t kLooksOfAPart = 2;
 
-bool Shows(const std::vector<Pixel>& kept, const Pixel* drawn, int pitch, const TRect& r) {
-  const std::size_t width = static_cast<std::size_t>(r.Width());
-  for (int y = 0; y < r.Height(); ++y) {
-    const Pixel* row = drawn + static_cast<std::ptrdiff_t>(r.top + y) * pitch + r.left;
-    if (!std::equal(row, row + width, kept.begin() + static_cast<std::ptrdiff_t>(y * width)))
-      return false;
-  }
-  return true;
-}
-
 // Copies from a pixmap, whole by nature, need no word back on what could not be copied.
 _XGC* CopyingGc(::Display* display, unsigned long window) {
   XGCValues values{};
@@ -182,9 +172,7 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
       PutKept(r);
       continue;
     }
-    if (!format.Native())
-      format.Convert(buffer_->drawn.data(), image->width,
-                     reinterpret_cast<unsigned char*>(image->data), image->bytes_per_line, r);
+    ToServerFormat(r);
     if (buffer_->Shared()) {
       buffer_->lastPut = NextRequest(connection_.Display());
       XShmPutImage(connection_.Display(), window_, gc_, image, r.left, r.top, r.left, r.top,
@@ -198,18 +186,38 @@ void WindowImage::Put(const std::vector<TRect>& rects) {
   XFlush(connection_.Display());
 }
 
+const Pixel* WindowImage::DrawnRow(const TRect& r, int y) const {
+  const XImage* image = buffer_->image;
+  const std::ptrdiff_t line = r.top + y;
+  if (!connection_.Format().Native()) return buffer_->drawn.data() + line * image->width + r.left;
+  return reinterpret_cast<const Pixel*>(image->data) + line * (image->bytes_per_line / 4) + r.left;
+}
+
+void WindowImage::ToServerFormat(const TRect& r) {
+  const PixelFormat& format = connection_.Format();
+  if (format.Native()) return;
+  XImage* image = buffer_->image;
+  format.Convert(buffer_->drawn.data(), image->width, reinterpret_cast<unsigned char*>(image->data),
+                 image->bytes_per_line, r);
+}
+
+bool WindowImage::Shows(const Look& look) const {
+  const std::size_t width = static_cast<std::size_t>(look.rect.Width());
+  for (int y = 0; y < look.rect.Height(); ++y) {
+    const Pixel* row = DrawnRow(look.rect, y);
+    if (!std::equal(row, row + width, look.pixels.begin() + static_cast<std::ptrdiff_t>(y * width)))
+      return false;
+  }
+  return true;
+}
+
 void WindowImage::PutKept(const TRect& r) {
   ::Display* display = connection_.Display();
-  XImage* image = buffer_->image;
-  const PixelFormat& format = connection_.Format();
-  const Pixel* drawn =
-      format.Native() ? reinterpret_cast<const Pixel*>(image->data) : buffer_->drawn.data();
-  const int pitch = format.Native() ? image->bytes_per_line / 4 : image->width;
   const auto width = static_cast<unsigned>(r.Width());
   const auto height = static_cast<unsigned>(r.Height());
   ++puts_;
   for (Look& look : looks_) {
-    if (look.rect != r || !Shows(look.pixels, drawn, pitch, r)) continue;
+    if (look.rect != r || !Shows(look)) continue;
     look.used = puts_;
     XCopyArea(display, look.pixmap, window_, gc_, 0, 0, width, height, r.left, r.top);
     return;
@@ -227,13 +235,11 @@ void WindowImage::PutKept(const TRect& r) {
   look.used = puts_;
   look.pixels.resize(std::size_t{width} * height);
   for (int y = 0; y < r.Height(); ++y) {
-    const Pixel* row = drawn + static_cast<std::ptrdiff_t>(r.top + y) * pitch + r.left;
+    const Pixel* row = DrawnRow(r, y);
     std::copy(row, row + width, look.pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
   }
-  if (!format.Native())
-    format.Convert(buffer_->drawn.data(), image->width,
-                   reinterpret_cast<unsigned char*>(image->data), image->bytes_per_line, r);
-  XPutImage(display, look.pixmap, gc_, image, r.left, r.top, 0, 0, width, height);
+  ToServerFormat(r);
+  XPutImage(display, look.pixmap, gc_, buffer_->image, r.left, r.top, 0, 0, width, height);
   XCopyArea(display, look.pixmap, window_, gc_, 0, 0, width, height, r.left, r.top);
   pixelsSent_ += look.pixels.size();
 }

@@ -45,6 +45,12 @@ class WindowImage {
   static std::unique_ptr<Buffer> LocalBuffer(XConnection& connection, int width, int height);
   // Waits until the server has read the shared memory, which is to be written again.
   void AwaitPut();
+  // Where row `y` of part `r` starts in the pixels drawn.
+  const Pixel* DrawnRow(const TRect& r, int y) const;
+  // Converts part `r` into the image, where the screen's pixels are not ours.
+  void ToServerFormat(const TRect& r);
+  // Whether the part `look` was kept of holds its pixels again.
+  bool Shows(const Look& look) const;
   // Puts a part small enough to keep, from the server's copy where it looks as one kept does.
   void PutKept(const TRect& r);
   Look& LookToReplace(const TRect& r);
